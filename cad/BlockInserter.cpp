@@ -4,8 +4,8 @@
 #include <zcdbmtext.h>
 #include <zcutads.h>
 
-#include "cad/BlockRecord.h"
-#include "cad/Drawer.h"
+#include "cad/ZWBlockRecord.h"
+#include "cad/ZWDrawer.h"
 #include "cad/ObjectId.h"
 
 namespace {

@@ -4,8 +4,8 @@
 #include <zcdbsymtb.h>
 #include <zcutads.h>
 
-#include "cad/BlockDef.h"
-#include "cad/BlockRecord.h"
+#include "cad/ZWBlockDef.h"
+#include "cad/ZWBlockRecord.h"
 #include "cad/ObjectId.h"
 #include "cad/WorkingDatabase.h"
 #include "frame/Printer.h"

@@ -3,9 +3,9 @@
 #include <cmath>
 
 #include "CadTestSupport.h"
-#include "cad/Attributes.h"
+#include "cad/ZWAttribute.h"
 #include "cad/BlockInserter.h"
-#include "cad/BlockIns.h"
+#include "cad/ZWBlockIns.h"
 
 #include <zcutads.h>
 

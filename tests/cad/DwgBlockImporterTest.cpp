@@ -6,10 +6,10 @@
 #include <stdlib.h>
 
 #include "CadTestSupport.h"
-#include "cad/Attributes.h"
-#include "cad/BlockDef.h"
+#include "cad/ZWAttribute.h"
+#include "cad/ZWBlockDef.h"
 #include "cad/BlockInserter.h"
-#include "cad/BlockIns.h"
+#include "cad/ZWBlockIns.h"
 #include "cad/Blocks.h"
 #include "cad/DwgBlockImporter.h"
 #include "host/db/Database.h"

@@ -4,8 +4,8 @@
 
 #include "CadTestSupport.h"
 #include "host/db/Database.h"
-#include "cad/Attributes.h"
-#include "cad/BlockIns.h"
+#include "cad/ZWAttribute.h"
+#include "cad/ZWBlockIns.h"
 #include "cad/Entity.h"
 
 namespace {

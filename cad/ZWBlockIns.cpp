@@ -1,7 +1,7 @@
 // ZWBlockIns: block reference queries.
-#include "cad/BlockIns.h"
+#include "cad/ZWBlockIns.h"
 
-#include "cad/Attributes.h"
+#include "cad/ZWAttribute.h"
 
 ZWBlockIns::~ZWBlockIns() = default;
 

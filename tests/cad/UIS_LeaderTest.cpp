@@ -1,7 +1,7 @@
 // Tests of UIS_Leader: creation from two points, drawing point by point, and the leader's
 // arrowhead, size, annotation and end point.
 #include "CadTestSupport.h"
-#include "cad/Leader.h"
+#include "cad/UIS_Leader.h"
 
 #include <zcedads.h>
 

@@ -1,5 +1,5 @@
 // ZWBlockRecord: lookup of a block definition by name in the working drawing.
-#include "cad/BlockRecord.h"
+#include "cad/ZWBlockRecord.h"
 
 #include <zcdbsymtb.h>
 

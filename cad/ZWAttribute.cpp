@@ -1,10 +1,10 @@
 // Attribute definitions and attributes: tags, values and the definition of an attribute.
-#include "cad/Attributes.h"
+#include "cad/ZWAttribute.h"
 
 #include <zcutads.h>
 
-#include "cad/BlockDef.h"
-#include "cad/BlockIns.h"
+#include "cad/ZWBlockDef.h"
+#include "cad/ZWBlockIns.h"
 
 namespace {
 

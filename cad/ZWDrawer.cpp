@@ -1,5 +1,5 @@
 // ZWDrawer: appending entities to model space, a given space or the current space.
-#include "cad/Drawer.h"
+#include "cad/ZWDrawer.h"
 
 #include "cad/WorkingDatabase.h"
 #include "frame/Printer.h"

@@ -1,10 +1,10 @@
 // ZWBlockDef: lookup by name or id, and the operations on a block definition.
-#include "cad/BlockDef.h"
+#include "cad/ZWBlockDef.h"
 
 #include <zcdbents.h>
 #include <zcutads.h>
 
-#include "cad/Attributes.h"
+#include "cad/ZWAttribute.h"
 #include "cad/WorkingDatabase.h"
 
 ZWBlockDef::ZWBlockDef(const CString& name, ZcDbDatabase* db)

@@ -1,6 +1,6 @@
 // Tests of ZWDrawer: appending to model space, to a given space and to the current space.
 #include "CadTestSupport.h"
-#include "cad/Drawer.h"
+#include "cad/ZWDrawer.h"
 #include "host/db/Database.h"
 
 namespace {
