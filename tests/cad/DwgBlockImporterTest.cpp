@@ -84,7 +84,7 @@ TEST_F(CadDwgBlockImporterTest, FileTitleNamingAnExistingBlockGivesThatBlocksNam
     EXPECT_EQ(blockCount(), before);
 }
 
-TEST_F(CadDwgBlockImporterTest, MissingFileOrFolderEntryGives76AndCreatesNothing) {
+TEST_F(CadDwgBlockImporterTest, MissingFileOrFolderEntryGivesFileNotFoundAndCreatesNothing) {
     int before = blockCount();
     DwgBlockImporter missingFile(pathOf("Lib/None.dwg"), L"None");
     EXPECT_EQ(missingFile.import(), 76);
