@@ -254,6 +254,22 @@ namespace host::detail {
 
 void resetEditorState() { state() = EditorState{}; }
 
+PromptReply askLine(const wchar_t* prompt, std::wstring& answer) {
+    switch (ask(prompt, answer)) {
+    case Reply::Cancel:
+        return PromptReply::Cancel;
+    case Reply::Enter:
+        return PromptReply::Enter;
+    case Reply::Text:
+        break;
+    }
+    return PromptReply::Text;
+}
+
+bool parseUserPoint(std::wstring_view text, double out[3]) { return parsePoint(text, out); }
+
+void complain(const wchar_t* message) { ::complain(message); }
+
 }  // namespace host::detail
 
 int zcedInitGet(int flags, const ZTCHAR* keywordList) {

@@ -53,6 +53,12 @@ Session language (one line = what the user types at the command line):
   12.5               a number; a keyword by its name or capital letters
   (empty line)       Enter (at the command prompt: nothing)
   ESC                Escape
+  At "Select objects:" (repeated until an empty line ends the selection):
+    ALL  LAST  P     every object of the current space; the last one drawn; the previous set
+    W x1,y1 x2,y2    the objects inside the window (W alone asks for the corners)
+    C x1,y1 x2,y2    the objects inside or crossing it (C alone asks for the corners)
+    x,y              the object under the point (of several, the one with the smallest extents)
+  At a drag prompt: x,y where the objects go; Enter leaves them; ESC cancels
   ; text             comment (at line start, or after a blank); comment-only lines are skipped
 Host directives:
 )USAGE";
