@@ -5,7 +5,8 @@
 #include <afxstr.h>
 #include <zcdbid.h>
 
-#include "cad/IteratorDrawable.h"
+#include "cad/Drawable.h"
+#include "cad/Iterator.h"
 #include "support/Arr.h"
 
 /// A selected object and how many selected objects it stands for.
