@@ -200,9 +200,17 @@ int ZW_Table::setCellText(int row, int col, const CString& text, bool autoFit) {
         return CadStatus::kOk;
     }
     if (recorded == Zcad::eOk) {
+        // A merged cell (the title) has the width of all its columns: the column grows only
+        // by what the whole range lacks.
+        const auto c = static_cast<Zdesk::UInt32>(col);
+        Zdesk::UInt32 minRow = 0, maxRow = 0, minCol = c, maxCol = c;
+        table->isMergedCell(static_cast<Zdesk::UInt32>(row), c, &minRow, &maxRow, &minCol, &maxCol);
+        double available = 0.0;
+        for (Zdesk::UInt32 i = minCol; i <= maxCol; ++i)
+            available += table->columnWidth(i);
         const double needed = neededWidth(row, col, text);
-        if (needed > table->columnWidth(static_cast<Zdesk::UInt32>(col)))
-            recorded = table->setColumnWidth(static_cast<Zdesk::UInt32>(col), needed);
+        if (needed > available)
+            recorded = table->setColumnWidth(c, table->columnWidth(c) + needed - available);
     }
     close();
     return recorded;

@@ -87,6 +87,22 @@ TEST_F(CadTableTest, AfterATitleHeadersGoIntoRowOne) {
     });
 }
 
+TEST_F(CadTableTest, TitleWidensTheFirstColumnOnlyByWhatTheWholeRowLacks) {
+    ZW_Table table = tableWith({L"Block", L"Name", L"Description", L"Quantity"});
+    ASSERT_EQ(table.setColumnWidth(1, 40.0), 0);
+    const double first = widthOf(table, 0);
+    ASSERT_EQ(table.addTitle(L"Signs of the ground floor"), 0);
+    EXPECT_EQ(widthOf(table, 0), first);
+
+    ZW_Table narrow = tableWith({L"A", L"B"});
+    const double a = widthOf(narrow, 0), b = widthOf(narrow, 1);
+    ASSERT_EQ(narrow.addTitle(L"A title far wider than both columns together"), 0);
+    ZW_Table probe = tableWith({L"A title far wider than both columns together"});
+    EXPECT_NEAR(widthOf(narrow, 0) + widthOf(narrow, 1), widthOf(probe, 0), 1e-9);
+    EXPECT_GT(widthOf(narrow, 0), a);
+    EXPECT_EQ(widthOf(narrow, 1), b);
+}
+
 TEST_F(CadTableTest, TitleOfASingleColumnTableIsMerged) {
     ZW_Table table = tableWith({L"Block"});
     ASSERT_EQ(table.addTitle(L"Signs"), 0);

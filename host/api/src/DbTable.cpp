@@ -492,6 +492,39 @@ Zcad::ErrorStatus ZcDbTable::subGetGeomExtents(ZcDbExtents& e) const {
     return Zcad::eOk;
 }
 
+namespace {
+
+/// The attribute texts a block cell shows: each definition of the block placed as the cell's
+/// reference places it, with the cell's value for it (or the definition's own text). Plain
+/// texts, so that the table's graphical block holds no attribute outside a reference.
+void appendAttributeTexts(const ZcDbBlockTableRecord& block, const ZcDbBlockReference& ref,
+                          const ZcDbTable::Cell& cell, ZcDbVoidPtrArray& entities) {
+    const ZcGeMatrix3d placement = ref.blockTransform();
+    for (const ZcDbObjectId& id : block.entityIds()) {
+        auto* definition = host::db::peek<ZcDbAttributeDefinition>(id);
+        if (!definition || definition->isErased() || definition->isInvisible())
+            continue;
+        ZcDbAttribute placed;
+        if (placed.setAttributeFromBlock(definition, placement) != Zcad::eOk)
+            continue;
+        auto value = cell.attributeValues.find(id);
+        auto* text = new ZcDbText(placed.position(),
+                                  value != cell.attributeValues.end() ? value->second.c_str()
+                                                                      : definition->textStringConst(),
+                                  placed.textStyle(), placed.height(), placed.rotation());
+        text->setPropertiesFrom(&ref);
+        text->setNormal(placed.normal());
+        text->setWidthFactor(placed.widthFactor());
+        text->setOblique(placed.oblique());
+        text->setHorizontalMode(placed.horizontalMode());
+        text->setVerticalMode(placed.verticalMode());
+        text->setAlignmentPoint(placed.alignmentPoint());
+        entities.append(text);
+    }
+}
+
+}  // namespace
+
 Zcad::ErrorStatus ZcDbTable::subExplode(ZcDbVoidPtrArray& entities) const {
     // The grid's outline and cell borders, the texts as multiline texts and block cells as
     // references scaled into their cells.
@@ -548,6 +581,7 @@ Zcad::ErrorStatus ZcDbTable::subExplode(ZcDbVoidPtrArray& entities) const {
                     ref->setPosition(at((x0 + x1) / 2, (y0 + y1) / 2));
                 }
                 entities.append(ref);
+                appendAttributeTexts(*block, *ref, cell, entities);
             } else if (!cell.text.empty()) {
                 auto* text = new ZcDbMText;
                 text->setPropertiesFrom(this);

@@ -64,19 +64,28 @@ TEST_F(DbTableTest, BlockCellsWithAttributeValues) {
     EXPECT_STREQ(L"Exit", value);
     zcutDelBuffer(value);
 
-    // Exploded, the block cell is a reference scaled into its cell.
+    // Exploded, the block cell is a reference scaled into its cell with the cell's attribute
+    // value as a text where the reference puts the definition.
     ZcDbVoidPtrArray parts;
     ASSERT_EQ(Zcad::eOk, table.explode(parts));
     int references = 0;
+    std::vector<std::wstring> texts;
+    ZcGePoint3d referencePosition, textPosition(-1, -1, -1);
     for (void* p : parts) {
         auto* e = static_cast<ZcDbEntity*>(p);
         if (auto* ref = ZcDbBlockReference::cast(e)) {
             ++references;
             EXPECT_LT(ref->scaleFactors().sx, 1.0);
+            referencePosition = ref->position();
+        } else if (auto* text = ZcDbText::cast(e)) {
+            texts.push_back(text->textStringConst());
+            textPosition = text->position();
         }
         delete e;
     }
     EXPECT_EQ(1, references);
+    EXPECT_EQ(texts, std::vector<std::wstring>{L"Exit"});
+    EXPECT_TRUE(textPosition.isEqualTo(referencePosition));
 }
 
 }  // namespace
