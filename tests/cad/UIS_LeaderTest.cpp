@@ -1,7 +1,7 @@
 // Tests of UIS_Leader: creation from two points, drawing point by point, and the leader's
 // arrowhead, size, annotation and end point.
 #include "CadTestSupport.h"
-#include "cad/Leader.h"
+#include "cad/UIS_Leader.h"
 
 #include <zcedads.h>
 
@@ -97,7 +97,7 @@ TEST_F(CadLeaderTest, DrawAddsOneVertexPerPickedPointUntilEnter) {
     EXPECT_EQ(transcript.rfind(L"\nNext point: ", 0), 0u);
 }
 
-TEST_F(CadLeaderTest, DrawWithoutAFirstPointGives180) {
+TEST_F(CadLeaderTest, DrawWithoutAFirstPointGivesNoPoint) {
     session->feed({L"ESC"});
     UIS_Leader leader;
     EXPECT_EQ(leader.draw(ZcGePoint3d(0, 0, 0), L"Next point"), 180);
@@ -142,7 +142,7 @@ TEST_F(CadLeaderTest, ArrowBlockSizeAnnotationAndEndPoint) {
     });
 }
 
-TEST_F(CadLeaderTest, OperationsWithoutALeaderGive20) {
+TEST_F(CadLeaderTest, OperationsWithoutALeaderGiveNoEntity) {
     UIS_Leader leader;
     ZcGePoint3d end;
     EXPECT_EQ(leader.setArrowBlock(L"Dot"), 20);

@@ -18,22 +18,22 @@ public:
     UIS_Leader();
 
     /// Creates the leader from p1 and p2 in model space (arrow end at p2) and closes it.
-    /// 2 when the points are closer than 0.00001 (nothing created); the status of appending
-    /// when that fails (the leader is then deleted); otherwise 0.
+    /// kPointsTooClose when the points are closer than 0.00001 (nothing created); the status of appending
+    /// when that fails (the leader is then deleted); otherwise kOk.
     int create(const ZcGePoint3d& p1, const ZcGePoint3d& p2);
     /// Asks for points from start (world coordinates) with prompt until the user ends with
-    /// Enter or Escape; each point becomes the next vertex. 180 when the first prompt gives
-    /// no point; the status of create() when that fails; otherwise 0.
+    /// Enter or Escape; each point becomes the next vertex. kNoPoint when the first prompt gives
+    /// no point; the status of create() when that fails; otherwise kOk.
     int draw(const ZcGePoint3d& start, const CString& prompt);
-    /// Sets the arrowhead block by name: 20 without a leader, the open status, or the
+    /// Sets the arrowhead block by name: kNoEntity without a leader, the open status, or the
     /// status of setting it.
     int setArrowBlock(const CString& name);
     /// Remembers the arrow size and gives it to the leader when there is one.
     void setArrowSize(double size);
-    /// Attaches the object as the leader's annotation: 20 without a leader, the open
+    /// Attaches the object as the leader's annotation: kNoEntity without a leader, the open
     /// status, the attach status when it failed, otherwise the close status.
     int attachAnnotation(const ZcDbObjectId& annotation);
-    /// Closes the leader: the close status (20 without a leader).
+    /// Closes the leader: the close status (kNoEntity without a leader).
     int close();
     /// The leader's last vertex into out: the open status or the close status.
     int endPoint(ZcGePoint3d& out);

@@ -1,6 +1,6 @@
 // Tests of ZWDrawer: appending to model space, to a given space and to the current space.
 #include "CadTestSupport.h"
-#include "cad/Drawer.h"
+#include "cad/ZWDrawer.h"
 #include "host/db/Database.h"
 
 namespace {
@@ -36,14 +36,14 @@ TEST_F(CadDrawerTest, AddClosesTheSpaceItWasGiven) {
     EXPECT_EQ(entitiesOf(db->paperSpaceId()).length(), 2);
 }
 
-TEST_F(CadDrawerTest, AddWithoutEntityPrintsItsNameAndGives20) {
+TEST_F(CadDrawerTest, AddWithoutEntityPrintsItsNameAndGivesNoEntity) {
     EXPECT_EQ(ZWDrawer::Add(nullptr), 20);
     EXPECT_EQ(takeTranscript(), L"ZWDrawer::Add");
     EXPECT_EQ(ZWDrawer::AddToCurrentSpace(nullptr), 20);
     EXPECT_EQ(takeTranscript(), L"");
 }
 
-TEST_F(CadDrawerTest, AddWithoutWorkingDatabaseGives221AndAppendsNothing) {
+TEST_F(CadDrawerTest, AddWithoutWorkingDatabaseGivesNoSpaceAndAppendsNothing) {
     zcdbHostApplicationServices()->setWorkingDatabase(nullptr);
     ZcDbLine* line = newLine();
     EXPECT_EQ(ZWDrawer::Add(line), 221);

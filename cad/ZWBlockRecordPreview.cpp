@@ -1,5 +1,5 @@
 // ZWBlockRecord::preview: the block definition's preview icon drawn into an image.
-#include "cad/BlockRecord.h"
+#include "cad/ZWBlockRecord.h"
 
 #include <atlimage.h>
 #include <zcdbsymtb.h>

@@ -1,6 +1,7 @@
 // ZWDrawer: appending entities to model space, a given space or the current space.
-#include "cad/Drawer.h"
+#include "cad/ZWDrawer.h"
 
+#include "cad/BlockEntities.h"
 #include "cad/WorkingDatabase.h"
 #include "frame/Printer.h"
 
@@ -8,16 +9,10 @@ namespace {
 
 /// The model space of the working database, open for write; null when it cannot be had.
 ZcDbBlockTableRecord* openModelSpace() {
-    ZcDbDatabase* db = workingDatabase();
-    if (db == nullptr)
-        return nullptr;
-    ZcDbBlockTable* table = nullptr;
-    if (db->getSymbolTable(table, ZcDb::kForRead) != Zcad::eOk || table == nullptr)
-        return nullptr;
     ZcDbBlockTableRecord* space = nullptr;
-    if (table->getAt(ZCDB_MODEL_SPACE, space, ZcDb::kForWrite) != Zcad::eOk)
-        space = nullptr;
-    table->close();
+    const ZcDbObjectId modelSpace = blockIdByName(ZCDB_MODEL_SPACE, workingDatabase());
+    if (zcdbOpenObject(space, modelSpace, ZcDb::kForWrite, false) != Zcad::eOk)
+        return nullptr;
     return space;
 }
 

@@ -1,4 +1,4 @@
-// Drawing-file codec internals: DXF document <-> drawing database.
+// Drawing-file adapter internals: DXF document <-> drawing database.
 #pragma once
 
 #include <cstdint>

@@ -1,11 +1,11 @@
 // UIS_Leader: creation in model space, point-by-point drawing and the leader's properties.
-#include "cad/Leader.h"
+#include "cad/UIS_Leader.h"
 
 #include <zcdblead.h>
 
 #include <cmath>
 
-#include "cad/Drawer.h"
+#include "cad/ZWDrawer.h"
 #include "cad/Point.h"
 #include "support/ZWVariable.h"
 

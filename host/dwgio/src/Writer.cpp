@@ -2,6 +2,7 @@
 #include <cmath>
 #include <memory>
 
+#include "Attribute.h"
 #include "DwgIo.h"
 #include "zcdbheaders.h"
 
@@ -142,6 +143,14 @@ struct Writer {
         d.value = narrow(t->textStringConst());
     }
 
+    template <class T>
+    dxf::Attrib attribute(const T& a) {
+        dxf::Attrib d;
+        textProps(&a, d);
+        writeAttribute(a, d);
+        return d;
+    }
+
     dxf::MText mtext(const ZcDbMText* t) {
         dxf::MText m;
         m.position = v3(t->location());
@@ -222,25 +231,10 @@ struct Writer {
             out.data = d;
         } else if (auto* ad = ZcDbAttributeDefinition::cast(e)) {
             out.type = "ATTDEF";
-            dxf::Attrib d;
-            textProps(ad, d);
-            d.tag = narrow(ad->tagConst());
-            d.prompt = narrow(ad->promptConst());
-            d.flags = ad->flagBits();
-            d.fieldLength = ad->fieldLength();
-            d.lockPosition = ad->lockPositionInBlock() ? 1 : 0;
-            if (const ZcDbMText* m = ad->mtextForm()) d.setMultilineContents(narrow(m->contentsConst()), true);
-            out.data = d;
+            out.data = attribute(*ad);
         } else if (auto* at = ZcDbAttribute::cast(e)) {
             out.type = "ATTRIB";
-            dxf::Attrib d;
-            textProps(at, d);
-            d.tag = narrow(at->tagConst());
-            d.flags = at->flagBits();
-            d.fieldLength = at->fieldLength();
-            d.lockPosition = at->lockPositionInBlock() ? 1 : 0;
-            if (const ZcDbMText* m = at->mtextForm()) d.setMultilineContents(narrow(m->contentsConst()), false);
-            out.data = d;
+            out.data = attribute(*at);
         } else if (auto* t = ZcDbText::cast(e)) {
             out.type = "TEXT";
             dxf::Text d;

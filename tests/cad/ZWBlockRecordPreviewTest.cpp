@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "CadTestSupport.h"
-#include "cad/BlockRecord.h"
+#include "cad/ZWBlockRecord.h"
 
 namespace {
 

@@ -4,6 +4,7 @@
 #include <memory>
 #include <set>
 
+#include "Attribute.h"
 #include "DwgIo.h"
 #include "platform/Session.h"
 #include "zcdbheaders.h"
@@ -377,33 +378,15 @@ struct Reader {
         }
         if (auto* d = src.get<dxf::MText>()) return mtextFrom(*d);
         if (auto* d = src.get<dxf::Attrib>()) {
-            if (src.type == "ATTDEF") {
-                auto* e = new ZcDbAttributeDefinition;
+            std::unique_ptr<ZcDbMText> multiline(d->isMultiline() ? embedded(d->embeddedMText, d->extrusion) : nullptr);
+            auto read = [&](auto* e) {
                 textProps(e, d->position, d->alignPoint, d->extrusion, d->height, d->rotation, d->widthFactor,
                           d->oblique, d->style, d->halign, d->valign, d->thickness, d->value);
-                e->setTag(widen(d->tag).c_str());
-                e->setPrompt(widen(d->prompt).c_str());
-                e->setFlagBits(d->flags & 15);
-                e->setFieldLength(static_cast<Zdesk::UInt16>(d->fieldLength));
-                e->setLockPositionInBlock(d->lockPosition != 0);
-                if (d->isMultiline()) {
-                    std::unique_ptr<ZcDbMText> text(embedded(d->embeddedMText, d->extrusion));  // the setter copies
-                    e->setMTextAttributeDefinition(text.get());
-                }
+                readAttribute(*e, *d, multiline.get());
                 return e;
-            }
-            auto* e = new ZcDbAttribute;
-            textProps(e, d->position, d->alignPoint, d->extrusion, d->height, d->rotation, d->widthFactor, d->oblique,
-                      d->style, d->halign, d->valign, d->thickness, d->value);
-            e->setTag(widen(d->tag).c_str());
-            e->setFlagBits(d->flags & 15);
-            e->setFieldLength(static_cast<Zdesk::UInt16>(d->fieldLength));
-            e->setLockPositionInBlock(d->lockPosition != 0);
-            if (d->isMultiline()) {
-                std::unique_ptr<ZcDbMText> text(embedded(d->embeddedMText, d->extrusion));
-                e->setMTextAttribute(text.get());
-            }
-            return e;
+            };
+            if (src.type == "ATTDEF") return read(new ZcDbAttributeDefinition);
+            return read(new ZcDbAttribute);
         }
         if (auto* d = src.get<dxf::Hatch>()) {
             auto* e = new ZcDbHatch;
@@ -477,54 +460,8 @@ struct Reader {
         return host::db::linkEntity(owner, id);
     }
 
-    /// Files that lack the records every drawing has (R12 files, fragments) get them.
-    static void completeStandardRecords(dxf::Document& doc) {
-        dxf::renameR12Spaces(doc);
-        dxf::Document std = dxf::newDocument();
-        auto merge = [](auto& into, const auto& from) {
-            for (const auto& r : from.records)
-                if (!into.find(r.name)) into.records.push_back(r);
-        };
-        merge(doc.tables.linetypes, std.tables.linetypes);
-        merge(doc.tables.layers, std.tables.layers);
-        merge(doc.tables.styles, std.tables.styles);
-        merge(doc.tables.appids, std.tables.appids);
-        for (dxf::Block& b : std.blocks) {
-            if (!doc.findBlock(b.name())) doc.blocks.push_back(b);
-            if (!doc.tables.blockRecords.find(b.name())) {
-                dxf::BlockRecord r;
-                r.name = b.name();
-                doc.tables.blockRecords.records.push_back(r);
-            }
-        }
-        // Block definitions without a record (R12) get one.
-        for (const dxf::Block& b : doc.blocks)
-            if (!doc.tables.blockRecords.find(b.name())) {
-                dxf::BlockRecord r;
-                r.name = b.name();
-                doc.tables.blockRecords.records.push_back(r);
-            }
-        // Layers only named by entities.
-        auto addLayer = [&](const dxf::Entity& e) {
-            if (!e.layer.empty() && !doc.tables.layers.find(e.layer)) {
-                dxf::Layer l;
-                l.name = e.layer;
-                doc.tables.layers.records.push_back(l);
-            }
-        };
-        for (const dxf::Entity& e : doc.entities) {
-            addLayer(e);
-            for (const dxf::Entity& c : e.children) addLayer(c);
-        }
-        for (const dxf::Block& b : doc.blocks)
-            for (const dxf::Entity& e : b.entities) {
-                addLayer(e);
-                for (const dxf::Entity& c : e.children) addLayer(c);
-            }
-    }
-
     Zcad::ErrorStatus run(dxf::Document& doc) {
-        completeStandardRecords(doc);
+        dxf::completeStandardRecords(doc);
         // Fresh handles go above everything the file names.
         std::uint64_t seed = parseHandle(doc.header.handSeed());
         nextFree = seed ? seed : 1;

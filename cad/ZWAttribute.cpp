@@ -1,24 +1,9 @@
 // Attribute definitions and attributes: tags, values and the definition of an attribute.
-#include "cad/Attributes.h"
+#include "cad/ZWAttribute.h"
 
-#include <zcutads.h>
-
-#include "cad/BlockDef.h"
-#include "cad/BlockIns.h"
-
-namespace {
-
-/// Takes over a text the host allocated.
-CString takeHostText(ZTCHAR* text) {
-    CString result;
-    if (text != nullptr) {
-        result = text;
-        zcutDelBuffer(text);
-    }
-    return result;
-}
-
-}  // namespace
+#include "cad/HostText.h"
+#include "cad/ZWBlockDef.h"
+#include "cad/ZWBlockIns.h"
 
 ZWAttributeDefinition::~ZWAttributeDefinition() = default;
 
@@ -27,11 +12,7 @@ bool ZWAttributeDefinition::isAttributeDefinition() const {
 }
 
 CString ZWAttributeDefinition::tag() {
-    if (open(ZcDb::kForRead) != 0)
-        return CString();
-    CString result = takeHostText(typed->tag());
-    close();
-    return result;
+    return readValue([](ZcDbAttributeDefinition& d) { return HostText(d.tag()).string(); });
 }
 
 ZWAttributeReference::~ZWAttributeReference() = default;
@@ -41,28 +22,15 @@ bool ZWAttributeReference::isAttribute() const {
 }
 
 CString ZWAttributeReference::tag() {
-    if (open(ZcDb::kForRead) != 0)
-        return CString();
-    CString result = takeHostText(typed->tag());
-    close();
-    return result;
+    return readValue([](ZcDbAttribute& a) { return HostText(a.tag()).string(); });
 }
 
 CString ZWAttributeReference::textString() {
-    if (open(ZcDb::kForRead) != 0)
-        return CString();
-    CString result = takeHostText(typed->textString());
-    close();
-    return result;
+    return readValue([](ZcDbAttribute& a) { return HostText(a.textString()).string(); });
 }
 
 ZcDbObjectId ZWAttributeReference::findDefinition() {
-    if (open(ZcDb::kForRead) != 0)
-        return nullObjectId;
-    ZcDbObjectId owner = typed->ownerId();
-    close();
-
-    ZWBlockIns reference(owner);
+    ZWBlockIns reference(readValue([](ZcDbAttribute& a) { return a.ownerId(); }, nullObjectId));
     if (!reference.isBlockReference())
         return nullObjectId;
     ZWBlockDef block(reference.blockDefinitionId());

@@ -17,8 +17,8 @@ public:
     explicit ZWBlockDef(const ZcDbObjectId& objectId);
     ~ZWBlockDef() override;
 
-    /// Opens the record in mode 0 or 1: 15 when it cannot be opened, 21 when the object is
-    /// not a block table record (closed again), otherwise 0 with record set.
+    /// Opens the record in mode 0 or 1: kBlockNotOpened when it cannot be opened, kWrongClass when the object is
+    /// not a block table record (closed again), otherwise kOk with record set.
     int open(int mode);
     /// Closes the open record; status := the close result, returned.
     int close();
@@ -28,7 +28,7 @@ public:
     CString name();
     /// Renames the definition: the open status, or the host's rename result.
     int setName(const CString& newName);
-    /// Moves the base point: 379 when this is no block definition, the open status, or the
+    /// Moves the base point: kBlockNotDefined when this is no block definition, the open status, or the
     /// host's result.
     int setOrigin(const ZcGePoint3d& point);
     /// The ids of the block's entities in block order, erased ones skipped; empty when the

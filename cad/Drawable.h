@@ -1,20 +1,7 @@
-// Iterator and Drawable: the abstract bases of row factories and of writers that create
-// entities.
+// Drawable: the abstract base of writers that create entities and remember their ids.
 #pragma once
 
 #include <zcdbid.h>
-
-/// A position counter over something that a derived class counts.
-class Iterator {
-public:
-    virtual ~Iterator();
-    /// The position has reached the derived class's count.
-    virtual bool isDone() = 0;
-    virtual void reset();
-    virtual void next();
-
-    int position = 0;
-};
 
 /// Something that creates entities in the drawing and remembers their ids.
 class Drawable {

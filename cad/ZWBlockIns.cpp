@@ -1,7 +1,8 @@
 // ZWBlockIns: block reference queries.
-#include "cad/BlockIns.h"
+#include "cad/ZWBlockIns.h"
 
-#include "cad/Attributes.h"
+#include "cad/IteratorPtr.h"
+#include "cad/ZWAttribute.h"
 
 ZWBlockIns::~ZWBlockIns() = default;
 
@@ -10,24 +11,19 @@ bool ZWBlockIns::isBlockReference() const {
 }
 
 ZcDbObjectId ZWBlockIns::blockDefinitionId() {
-    if (open(ZcDb::kForRead) != 0)
-        return nullObjectId;
-    ZcDbObjectId definition = typed->blockTableRecord();
-    close();
-    return definition;
+    return readValue([](ZcDbBlockReference& r) { return r.blockTableRecord(); }, nullObjectId);
 }
 
 ZcDbObjectIdArray ZWBlockIns::attributes() {
     ZcDbObjectIdArray ids(0, 8);
     if (open(ZcDb::kForRead) != 0)
         return ids;
-    if (ZcDbObjectIterator* iterator = typed->attributeIterator()) {
+    if (IteratorPtr<ZcDbObjectIterator> iterator{typed->attributeIterator()}) {
         for (iterator->start(); !iterator->done(); iterator->step(false, true)) {
             ZcDbObjectId attributeId = iterator->objectId();
             if (ZWAttributeReference(attributeId).isAttribute())
                 ids.append(attributeId);
         }
-        delete iterator;
     }
     close();
     return ids;

@@ -1,9 +1,9 @@
 // Tests of the attribute wrappers: tags, values and finding an attribute's definition.
 #include "CadTestSupport.h"
-#include "cad/Attributes.h"
-#include "cad/BlockDef.h"
+#include "cad/ZWAttribute.h"
+#include "cad/ZWBlockDef.h"
 #include "cad/BlockInserter.h"
-#include "cad/BlockIns.h"
+#include "cad/ZWBlockIns.h"
 
 namespace {
 

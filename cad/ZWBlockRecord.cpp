@@ -1,8 +1,9 @@
 // ZWBlockRecord: lookup of a block definition by name in the working drawing.
-#include "cad/BlockRecord.h"
+#include "cad/ZWBlockRecord.h"
 
 #include <zcdbsymtb.h>
 
+#include "cad/BlockEntities.h"
 #include "cad/WorkingDatabase.h"
 
 ZWBlockRecord::ZWBlockRecord(const CString& name) : blockName(name) {
@@ -10,23 +11,11 @@ ZWBlockRecord::ZWBlockRecord(const CString& name) : blockName(name) {
 }
 
 bool ZWBlockRecord::find() {
-    ZcDbDatabase* db = workingDatabase();
-    if (db == nullptr)
+    const ZcDbObjectId found = blockIdByName(blockName, workingDatabase());
+    if (found.isNull())
         return false;
-    ZcDbBlockTable* table = nullptr;
-    if (db->getSymbolTable(table, ZcDb::kForRead) != Zcad::eOk || table == nullptr)
-        return false;
-    bool found = false;
-    if (table->has(blockName)) {
-        ZcDbBlockTableRecord* definition = nullptr;
-        if (table->getAt(blockName, definition, ZcDb::kForRead, false) == Zcad::eOk) {
-            record = definition->objectId();
-            definition->close();
-            found = true;
-        }
-    }
-    table->close();
-    return found;
+    record = found;
+    return true;
 }
 
 CString ZWBlockRecord::name() const {

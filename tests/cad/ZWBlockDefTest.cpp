@@ -1,9 +1,9 @@
 // Tests of ZWBlockDef, ZWBlockRecord and ZWBlockIns: lookup by name and id, names, origin,
 // entity lists and reference queries.
 #include "CadTestSupport.h"
-#include "cad/BlockDef.h"
-#include "cad/BlockIns.h"
-#include "cad/BlockRecord.h"
+#include "cad/ZWBlockDef.h"
+#include "cad/ZWBlockIns.h"
+#include "cad/ZWBlockRecord.h"
 
 namespace {
 

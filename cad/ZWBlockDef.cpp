@@ -1,25 +1,16 @@
 // ZWBlockDef: lookup by name or id, and the operations on a block definition.
-#include "cad/BlockDef.h"
+#include "cad/ZWBlockDef.h"
 
 #include <zcdbents.h>
 #include <zcutads.h>
 
-#include "cad/Attributes.h"
+#include "cad/BlockEntities.h"
+#include "cad/ZWAttribute.h"
 #include "cad/WorkingDatabase.h"
 
 ZWBlockDef::ZWBlockDef(const CString& name, ZcDbDatabase* db)
     : database(db != nullptr ? db : workingDatabase()) {
-    if (database == nullptr)
-        return;
-    ZcDbBlockTable* table = nullptr;
-    if (database->getSymbolTable(table, ZcDb::kForRead) != Zcad::eOk || table == nullptr)
-        return;
-    if (table->has(name)) {
-        ZcDbObjectId found;
-        if (table->getAt(name, found, false) == Zcad::eOk)
-            id = found;
-    }
-    table->close();
+    id = blockIdByName(name, database);
 }
 
 ZWBlockDef::ZWBlockDef(const ZcDbObjectId& objectId) {
@@ -103,18 +94,10 @@ int ZWBlockDef::setOrigin(const ZcGePoint3d& point) {
 
 ZcDbObjectIdArray ZWBlockDef::entityIds() {
     ZcDbObjectIdArray ids(0, 8);
-    if (open(ZcDb::kForRead) != 0)
-        return ids;
-    ZcDbBlockTableRecordIterator* iterator = nullptr;
-    if (record->newIterator(iterator, true, true) == Zcad::eOk && iterator != nullptr) {
-        for (; !iterator->done(); iterator->step(true, true)) {
-            ZcDbObjectId entityId;
-            if (iterator->getEntityId(entityId) == Zcad::eOk)
-                ids.append(entityId);
-        }
-        delete iterator;
-    }
-    close();
+    forEachEntityId(id, [&ids](const ZcDbObjectId& entityId) {
+        ids.append(entityId);
+        return EntityWalk::Continue;
+    });
     return ids;
 }
 
