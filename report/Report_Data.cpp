@@ -4,8 +4,8 @@
 #include <map>
 #include <vector>
 
-#include "cad/BlockDef.h"
-#include "cad/BlockIns.h"
+#include "cad/ZWBlockDef.h"
+#include "cad/ZWBlockIns.h"
 #include "report/SignNamesAliases.h"
 
 ZcDbObjectId Report_Item::blockDefinition() const

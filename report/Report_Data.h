@@ -5,7 +5,7 @@
 #include <afxstr.h>
 #include <zcdbid.h>
 
-#include "cad/IteratorDrawable.h"
+#include "cad/Iterator.h"
 #include "support/Arr.h"
 
 /// A selected object and how many selected objects it stands for.
