@@ -126,7 +126,7 @@ TEST_F(CadTableTest, BadColumnOrNegativeWidthGivesInvalidInputAndChangesNothing)
 TEST_F(CadTableTest, ValuesAndBlockCellsWithAttributeValues) {
     ZcDbAttributeDefinition* definition = attributeDefinition(ZcGePoint3d::kOrigin, L"CODE");
     ZcDbObjectId block = defineBlock(L"E001", {definition});
-    ZcDbObjectId definitionId = cadtest::CadTest::entitiesOf(block)[0];
+    ZcDbObjectId definitionId = entitiesOf(block)[0];
     ZW_Table table = tableWith({L"Block", L"Quantity"});
     ASSERT_EQ(table.appendRow(), 0);
     EXPECT_EQ(table.setCellValue(1, 1, 12), 0);
