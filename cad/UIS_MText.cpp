@@ -3,7 +3,7 @@
 
 #include <zcdbmtext.h>
 
-#include "cad/Drawer.h"
+#include "cad/ZWDrawer.h"
 #include "cad/ObjectId.h"
 #include "cad/ZWTextStyle.h"
 #include "frame/Printer.h"

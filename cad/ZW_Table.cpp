@@ -5,8 +5,8 @@
 
 #include <memory>
 
-#include "cad/BlockDef.h"
-#include "cad/Drawer.h"
+#include "cad/ZWBlockDef.h"
+#include "cad/ZWDrawer.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // arrowhead and the label "You are here" at its far end.
 #pragma once
 
-#include "cad/Leader.h"
+#include "cad/UIS_Leader.h"
 #include "cad/UIS_MText.h"
 #include "tools/MarkByLeader.h"
 
