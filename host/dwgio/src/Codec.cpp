@@ -1,7 +1,4 @@
 // The drawing-file codec of the host: DXF content under the drawing's file name.
-#include <fstream>
-#include <iterator>
-
 #include "DwgIo.h"
 #include "host/db/Codec.h"
 #include "host/db/Scene.h"
@@ -14,18 +11,30 @@
 namespace host::dwgio {
 namespace {
 
+/// Fails with the codec's reason, which the host shows beside the path.
+Zcad::ErrorStatus fail(Zcad::ErrorStatus es, const std::string& reason) {
+    host::db::setDrawingFileError(widen(reason));
+    return es;
+}
+
 Zcad::ErrorStatus readDrawing(ZcDbDatabase& db, const std::wstring& path) {
     std::string file = platform::toUnixPath(path);
-    if (file.empty()) return Zcad::eFileNotFound;
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return Zcad::eFileNotFound;
-    std::string buffer((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (file.empty()) return fail(Zcad::eFileNotFound, "not a valid file name");
+    auto buffer = host::dxf::loadFile(file, host::dxf::ReadOptions{}.maxFileSize);
+    if (!buffer)
+        return fail(buffer.status().code() == host::dxf::ErrorCode::Io ? Zcad::eFileNotFound : Zcad::eBadDxfFile,
+                    buffer.status().toString());
     // A drawing cut short would otherwise be repaired into a smaller one without notice:
     // the file must end with its EOF group.
-    std::size_t end = buffer.find_last_not_of(" \t\r\n\x1a");
-    if (end == std::string::npos || end < 2 || buffer.compare(end - 2, 3, "EOF") != 0) return Zcad::eBadDxfFile;
-    auto doc = host::dxf::read(buffer);
-    if (!doc) return Zcad::eBadDxfFile;
+    std::size_t end = buffer->find_last_not_of(" \t\r\n\x1a");
+    auto doc = host::dxf::read(*buffer);
+    if (end == std::string::npos || end < 2 || buffer->compare(end - 2, 3, "EOF") != 0)
+        return fail(Zcad::eBadDxfFile, buffer->empty() ? "the file is empty"
+                                       : !doc        ? doc.status().toString()
+                                                     : "the file ends before its EOF group: it was cut short");
+    if (!doc) return fail(Zcad::eBadDxfFile, doc.status().toString());
+    buffer->clear();
+    buffer->shrink_to_fit();
     Zcad::ErrorStatus es = readDocument(db, std::move(*doc));
     if (es == Zcad::eOk) host::db::setOriginalFileName(&db, path);
     return es;
@@ -33,11 +42,11 @@ Zcad::ErrorStatus readDrawing(ZcDbDatabase& db, const std::wstring& path) {
 
 Zcad::ErrorStatus writeDrawing(ZcDbDatabase& db, const std::wstring& path) {
     std::string file = platform::toUnixPath(path);
-    if (file.empty()) return Zcad::eFileNotFound;
+    if (file.empty()) return fail(Zcad::eFileNotFound, "not a valid file name");
     host::dxf::Document doc = buildDocument(db);
     doc.thumbnail = host::render::makeThumbnail(host::db::blockScene(db.modelSpaceId()));
     host::dxf::Status st = host::dxf::writeFile(doc, file);
-    if (!st) return st.code() == host::dxf::ErrorCode::Io ? Zcad::eFileNotFound : Zcad::eBadDxfFile;
+    if (!st) return fail(st.code() == host::dxf::ErrorCode::Io ? Zcad::eFileNotFound : Zcad::eBadDxfFile, st.toString());
     return Zcad::eOk;
 }
 

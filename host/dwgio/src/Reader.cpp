@@ -6,6 +6,7 @@
 
 #include "Attribute.h"
 #include "DwgIo.h"
+#include "host/db/Codec.h"
 #include "platform/Session.h"
 #include "zcdbheaders.h"
 
@@ -120,8 +121,9 @@ struct Reader {
 
     Zcad::ErrorStatus record(ZcDbSymbolTableRecord* rec, const dxf::ObjectBase& base, const std::string& name,
                              ZcDbObjectId tableId, ZcDbObjectId& id) {
-        if (rec->setName(widen(name).c_str()) != Zcad::eOk) {
+        if (Zcad::ErrorStatus es = host::db::setRecordNameAsRead(rec, widen(name)); es != Zcad::eOk) {
             delete rec;
+            host::db::setDrawingFileError(widen((es == Zcad::eDuplicateRecordName ? "two records named \"" : "a record name that no drawing may hold: \"") + name + "\"" + (base.handle.empty() ? "" : " (handle " + base.handle + ")")));
             return Zcad::eBadDxfFile;
         }
         keepObjectGroups(rec, base);

@@ -3,12 +3,14 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <sstream>
 #include <string>
 #include <unistd.h>
 
+#include "host/db/Codec.h"
 #include "host/db/Database.h"
 #include "host/db/Scene.h"
 #include "host/dxf/Reader.h"
@@ -232,10 +234,38 @@ TEST_F(DwgIoTest, BadFilesFail) {
     writeText(garbage, "this is not a drawing\n\x01\x02\x03 at all\n");
     writeText(truncated, std::string(kSign).substr(0, std::string(kSign).size() / 2));
     writeText(binary, std::string("AutoCAD Binary DXF\r\n\x1a\0", 22) + std::string(64, '\x7f'));
-    for (const std::string& p : {garbage, truncated, binary, tempPath("missing.dwg")}) {
-        Zcad::ErrorStatus es;
-        auto db = load(p, &es);
+    // A library folder named like a drawing reads as a failure, not an exception.
+    const std::string folder = tempPath("Old.dwg");
+    std::filesystem::create_directory(folder);
+    for (const std::string& p : {garbage, truncated, binary, tempPath("missing.dwg"), folder}) {
+        Zcad::ErrorStatus es = Zcad::eOk;
+        EXPECT_NO_THROW(load(p, &es)) << p;
         EXPECT_NE(es, Zcad::eOk) << p;
+        EXPECT_FALSE(host::db::drawingFileError().empty()) << p;  // the reason the host shows
+    }
+    std::filesystem::remove(folder);
+}
+
+TEST_F(DwgIoTest, NamesOtherProgramsWriteSurviveOpenAndSave) {
+    // An R12 file in Windows-1251 whose layer and block names hold |, ?, "," and \U+ escapes.
+    const std::string file = std::string(TAVRIX_SOURCE_DIR) + "/tests/host/dwgio/data/names_cp1251.dxf";
+    const std::wstring layers[] = {L"PLAN|A-WALL", L"Q?,1", L"\u0416ilo", L"\u0421\u043b\u043e\u0439"};
+    const std::string saved = temp("names.dwg");
+    for (const std::string& path : {file, saved}) {
+        SCOPED_TRACE(path);
+        Zcad::ErrorStatus es;
+        auto db = load(path, &es);
+        ASSERT_EQ(es, Zcad::eOk) << platform::toUtf8(host::db::drawingFileError());
+        auto* table = ZcDbSymbolTable::cast(host::db::peekObject(db->layerTableId()));
+        for (const std::wstring& name : layers) EXPECT_TRUE(table->has(name.c_str())) << platform::toUtf8(name);
+        EXPECT_FALSE(blockNamed(*db, L"DOOR|D1").isNull());
+        std::vector<std::wstring> texts;
+        for (auto* t : entitiesOf<ZcDbText>(db->modelSpaceId())) texts.push_back(t->textStringConst());
+        EXPECT_EQ(texts, (std::vector<std::wstring>{L"\u0421\u043b\u043e\u0439 \u0438 \u0442\u0435\u043a\u0441\u0442",
+                                                    L"\u0416 \u0416"}));
+        if (path == file) {
+            ASSERT_EQ(db->saveAs(win(saved).c_str()), Zcad::eOk);
+        }
     }
 }
 
