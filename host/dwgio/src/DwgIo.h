@@ -79,6 +79,11 @@ struct TableCellData {
     double height = 0;
     int alignment = 0;
     std::vector<std::pair<std::string, std::string>> attributes;  ///< definition handle, text
+    /// A number the cell holds as a value (its CELL_VALUE block): 1 a long, 2 a double,
+    /// 0 none (the cell holds its text only).
+    int valueType = 0;
+    std::int64_t longValue = 0;
+    double doubleValue = 0;
 };
 struct TableData {
     host::dxf::Vec3 position, direction{1, 0, 0};

@@ -288,6 +288,11 @@ struct Reader {
                     if (cell.height > 0) t->setTextHeight(r, c, cell.height);
                     if (cell.alignment >= ZcDb::kTopLeft && cell.alignment <= ZcDb::kBottomRight)
                         t->setAlignment(r, c, static_cast<ZcDb::CellAlignment>(cell.alignment));
+                    const bool fitsLong = cell.longValue >= INT32_MIN && cell.longValue <= INT32_MAX;
+                    if (cell.valueType == 1 && fitsLong)
+                        t->setValue(r, c, ZcValue(static_cast<Zdesk::Int32>(cell.longValue)));
+                    else if (cell.valueType == 2 && std::isfinite(cell.doubleValue))
+                        t->setValue(r, c, ZcValue(cell.doubleValue));
                 }
                 if (cell.spanRows > 1 || cell.spanColumns > 1)
                     t->mergeCells(r, std::min(rows - 1, r + static_cast<Zdesk::UInt32>(cell.spanRows) - 1), c,

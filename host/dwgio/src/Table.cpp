@@ -11,6 +11,8 @@ constexpr std::size_t kMaxCells = std::size_t(1) << 20;
 constexpr std::size_t kChunk = 250;
 const char* const kReference = "AcDbBlockReference";
 const char* const kTable = "AcDbTable";
+const char* const kValueBegin = "CELL_VALUE";
+const char* const kValueEnd = "ACVALUE_END";
 
 /// Cell texts keep line breaks as the multiline-text code \P: a DXF value is one line.
 std::string oneLine(const std::wstring& text) {
@@ -29,6 +31,7 @@ std::optional<TableData> parseTable(const dxf::Entity& e) {
     long rows = -1, columns = -1;
     TableCellData* cell = nullptr;
     std::string chunks;
+    bool inValue = false;  // between a cell's "CELL_VALUE" and "ACVALUE_END"
     for (const dxf::ExtraTag& x : e.extra) {
         const dxf::Tag& tag = x.tag;
         auto number = [&] { return tag.toDouble().value_or(0); };
@@ -63,6 +66,20 @@ std::optional<TableData> parseTable(const dxf::Entity& e) {
                 if (t.columnWidths.size() >= kMaxCells) return std::nullopt;
                 t.columnWidths.push_back(number());
                 break;
+            default: break;
+            }
+            continue;
+        }
+        if (tag.code == 301 && tag.value == kValueBegin) {
+            inValue = true;
+            continue;
+        }
+        if (inValue) {
+            switch (tag.code) {
+            case 90: cell->valueType = static_cast<int>(tag.toInt().value_or(0)); break;
+            case 91: cell->longValue = tag.toInt().value_or(0); break;
+            case 140: cell->doubleValue = number(); break;
+            case 304: inValue = false; break;
             default: break;
             }
             continue;
@@ -160,6 +177,21 @@ std::vector<dxf::ExtraTag> tableGroups(const ZcDbTable& table, const std::string
             if (std::string style = nameOf(cell->textStyle); !style.empty()) add(kTable, dxf::Tag(7, style));
             if (cell->textHeight > 0) add(kTable, dxf::makeTag(140, cell->textHeight));
             add(kTable, dxf::makeTag(170, static_cast<int>(cell->alignment)));
+            // Numbers keep their type: a value block holds the number beside its text.
+            Zdesk::Int32 whole = 0;
+            double real = 0;
+            const bool isLong = cell->value.dataType() == ZcValue::kLong && cell->value.get(whole);
+            const bool isDouble = cell->value.dataType() == ZcValue::kDouble && cell->value.get(real);
+            if (isLong || isDouble) {
+                add(kTable, dxf::Tag(301, kValueBegin));
+                add(kTable, dxf::makeTag(93, 0));
+                add(kTable, dxf::makeTag(90, isLong ? 1 : 2));
+                if (isLong) add(kTable, dxf::makeTag(91, static_cast<int>(whole)));
+                else add(kTable, dxf::makeTag(140, real));
+                add(kTable, dxf::makeTag(94, 0));
+                add(kTable, dxf::Tag(302, oneLine(cell->value.format())));
+                add(kTable, dxf::Tag(304, kValueEnd));
+            }
         }
     return out;
 }

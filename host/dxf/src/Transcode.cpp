@@ -4,6 +4,7 @@
 #include <cerrno>
 
 #include <iconv.h>
+#include <platform/text/Unicode.h>
 
 #include "host/dxf/TagReader.h"
 #include "host/dxf/Tables.h"
@@ -26,19 +27,6 @@ std::string headerValue(std::string_view buffer, std::string_view name) {
   return v;
 }
 
-void appendUtf8(std::string& out, unsigned cp) {
-  if (cp < 0x80) {
-    out += static_cast<char>(cp);
-  } else if (cp < 0x800) {
-    out += static_cast<char>(0xC0 | (cp >> 6));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else {
-    out += static_cast<char>(0xE0 | (cp >> 12));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  }
-}
-
 }  // namespace
 
 std::string cp1252ToUtf8(std::string_view in) {
@@ -51,8 +39,8 @@ std::string cp1252ToUtf8(std::string_view in) {
   for (char ch : in) {
     auto c = static_cast<unsigned char>(ch);
     if (c < 0x80) out += ch;
-    else if (c < 0xA0) appendUtf8(out, high[c - 0x80]);
-    else appendUtf8(out, c);
+    else if (c < 0xA0) platform::text::appendUtf8(out, high[c - 0x80]);
+    else platform::text::appendUtf8(out, c);
   }
   return out;
 }
@@ -138,7 +126,7 @@ std::string decodeUnicodeEscapes(std::string_view in) {
       }
       // Surrogates and control characters (a line break would split the group) stay escaped.
       if (hex && cp >= 0x20 && !(cp >= 0xD800 && cp <= 0xDFFF)) {
-        appendUtf8(out, cp);
+        platform::text::appendUtf8(out, cp);
         i += 6;
         continue;
       }

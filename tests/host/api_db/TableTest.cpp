@@ -45,6 +45,17 @@ TEST_F(DbTableTest, RowsColumnsAndMergedTitle) {
     EXPECT_TRUE(box.maxPoint().isEqualTo({17, 10, 0}));
 }
 
+TEST_F(DbTableTest, DrawingDefaultsGiveANewTableItsFirstColumn) {
+    ZcDbTable table;
+    ASSERT_EQ(Zcad::eOk, table.insertRows(0, 1.0));
+    table.setDatabaseDefaults(db());
+    EXPECT_EQ(1u, table.numColumns());
+    EXPECT_EQ(1.0, table.columnWidth(0));
+    EXPECT_EQ(Zcad::eOk, table.setTextString(0, 0, L"cell"));
+    table.setDatabaseDefaults(db());  // a table with columns keeps them
+    EXPECT_EQ(1u, table.numColumns());
+}
+
 TEST_F(DbTableTest, BlockCellsWithAttributeValues) {
     ZcDbObjectId block = addBlock(db(), L"Sign");
     ZcDbObjectId def = append(new ZcDbAttributeDefinition({0, 0, 0}, L"", L"NAME", L""), db(), block);
@@ -64,19 +75,28 @@ TEST_F(DbTableTest, BlockCellsWithAttributeValues) {
     EXPECT_STREQ(L"Exit", value);
     zcutDelBuffer(value);
 
-    // Exploded, the block cell is a reference scaled into its cell.
+    // Exploded, the block cell is a reference scaled into its cell, with the attribute's
+    // value as a text placed by the same scaling.
     ZcDbVoidPtrArray parts;
     ASSERT_EQ(Zcad::eOk, table.explode(parts));
     int references = 0;
+    double scale = 0;
+    std::vector<const ZcDbText*> values;
     for (void* p : parts) {
         auto* e = static_cast<ZcDbEntity*>(p);
         if (auto* ref = ZcDbBlockReference::cast(e)) {
             ++references;
-            EXPECT_LT(ref->scaleFactors().sx, 1.0);
+            scale = ref->scaleFactors().sx;
+        } else if (auto* text = ZcDbText::cast(e)) {
+            values.push_back(text);
         }
-        delete e;
     }
     EXPECT_EQ(1, references);
+    EXPECT_LT(scale, 1.0);
+    ASSERT_EQ(values.size(), 1u);
+    EXPECT_STREQ(values[0]->textStringConst(), L"Exit");
+    for (void* p : parts)
+        delete static_cast<ZcDbEntity*>(p);
 }
 
 }  // namespace

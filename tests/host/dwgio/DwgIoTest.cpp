@@ -508,6 +508,7 @@ TEST_F(DwgIoTest, TableIsSavedWithItsGraphicalBlockAndReadBackAsATable) {
     table->setTextHeight(1, 1, 3.5);
     table->setAlignment(1, 1, ZcDb::kMiddleCenter);
     table->setValue(2, 1, ZcValue(Zdesk::Int32(12)));
+    table->setValue(2, 0, ZcValue(2.5));
     table->setBlockTableRecordId(1, 0, signId, true);
     table->setBlockAttributeValue(1, 0, codeId, L"E001");
     ZcDbBlockTableRecord* space = nullptr;
@@ -544,6 +545,16 @@ TEST_F(DwgIoTest, TableIsSavedWithItsGraphicalBlockAndReadBackAsATable) {
     EXPECT_EQ(t->textHeight(1, 1), 3.5);
     EXPECT_EQ(t->alignment(1, 1), ZcDb::kMiddleCenter);
     EXPECT_STREQ(t->textStringConst(2, 1), L"12");
+    // Numbers come back as numbers.
+    Zdesk::Int32 whole = 0;
+    double real = 0;
+    EXPECT_EQ(t->value(2, 1).dataType(), ZcValue::kLong);
+    EXPECT_TRUE(t->value(2, 1).get(whole));
+    EXPECT_EQ(whole, 12);
+    EXPECT_EQ(t->value(2, 0).dataType(), ZcValue::kDouble);
+    EXPECT_TRUE(t->value(2, 0).get(real));
+    EXPECT_EQ(real, 2.5);
+    EXPECT_EQ(t->value(1, 1).dataType(), ZcValue::kString);
     EXPECT_EQ(t->cellType(1, 0), ZcDb::kBlockCell);
     ZcDbObjectId backSign = blockNamed(*back, L"E001");
     EXPECT_EQ(t->blockTableRecordId(1, 0), backSign);
