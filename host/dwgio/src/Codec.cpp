@@ -7,6 +7,7 @@
 #include "host/render/Render.h"
 #include "platform/Paths.h"
 #include "zcdbheaders.h"
+#include "zcutads.h"
 
 namespace host::dwgio {
 namespace {
@@ -15,6 +16,21 @@ namespace {
 Zcad::ErrorStatus fail(Zcad::ErrorStatus es, const std::string& reason) {
     host::db::setDrawingFileError(widen(reason));
     return es;
+}
+
+/// What the checked read repaired (a value that is not a number, a wrong count, a code
+/// page it could not read), as an audit says it: one line each, the first few of them.
+void reportRepairs(const std::wstring& path, const std::vector<host::dxf::Problem>& problems, std::size_t dropped) {
+    constexpr std::size_t kShown = 10;
+    for (std::size_t i = 0; i < problems.size() && i < kShown; ++i) {
+        const host::dxf::Problem& p = problems[i];
+        std::string where = p.line ? "line " + std::to_string(p.line) : std::string();
+        if (!p.handle.empty()) where += (where.empty() ? "" : ", ") + std::string("handle ") + p.handle;
+        const std::wstring line = L"\n** " + path + L": " + widen(where.empty() ? "" : where + ": ") + widen(p.message) + L" (repaired)";
+        zcutPrintf(L"%ls", line.c_str());
+    }
+    if (std::size_t more = problems.size() + dropped; more > kShown)
+        zcutPrintf(L"%ls", (L"\n** " + path + L": " + std::to_wstring(more - kShown) + L" more problems repaired").c_str());
 }
 
 Zcad::ErrorStatus readDrawing(ZcDbDatabase& db, const std::wstring& path) {
@@ -35,8 +51,12 @@ Zcad::ErrorStatus readDrawing(ZcDbDatabase& db, const std::wstring& path) {
     if (!doc) return fail(Zcad::eBadDxfFile, doc.status().toString());
     buffer->clear();
     buffer->shrink_to_fit();
+    const std::vector<host::dxf::Problem> problems = std::move(doc->problems);
+    const std::size_t dropped = doc->problemsDropped;
     Zcad::ErrorStatus es = readDocument(db, std::move(*doc));
-    if (es == Zcad::eOk) host::db::setOriginalFileName(&db, path);
+    if (es != Zcad::eOk) return es;
+    host::db::setOriginalFileName(&db, path);
+    reportRepairs(path, problems, dropped);
     return es;
 }
 

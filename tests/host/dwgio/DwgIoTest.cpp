@@ -23,7 +23,7 @@
 namespace {
 
 // A sign drawing: layer, a block with an attribute definition, a reference with its
-// attribute, a line with xdata, an entity kind the model keeps raw, base point (1,2), and
+// attribute, a line and the block's start with xdata, an entity kind the model keeps raw, base point (1,2), and
 // the layout blocks under their R12 names.
 const char* const kSign =
     "0\nSECTION\n2\nHEADER\n9\n$ACADVER\n1\nAC1009\n9\n$INSBASE\n10\n1.0\n20\n2.0\n30\n0.0\n"
@@ -36,7 +36,7 @@ const char* const kSign =
     "0\nSECTION\n2\nBLOCKS\n"
     "0\nBLOCK\n8\n0\n2\n$Model_Space\n70\n0\n10\n0.0\n20\n0.0\n30\n0.0\n3\n$Model_Space\n0\nENDBLK\n8\n0\n"
     "0\nBLOCK\n67\n1\n8\n0\n2\n$Paper_Space\n70\n0\n10\n0.0\n20\n0.0\n30\n0.0\n3\n$Paper_Space\n0\nENDBLK\n67\n1\n8\n0\n"
-    "0\nBLOCK\n8\n0\n2\nPLATE\n70\n2\n10\n10.0\n20\n5.0\n30\n0.0\n3\nPLATE\n"
+    "0\nBLOCK\n8\n0\n2\nPLATE\n70\n2\n10\n10.0\n20\n5.0\n30\n0.0\n3\nPLATE\n1001\nTAVRIX\n1000\nplate block\n"
     "0\nLINE\n8\n0\n10\n0.0\n20\n0.0\n30\n0.0\n11\n20.0\n21\n0.0\n31\n0.0\n"
     "0\nATTDEF\n8\n0\n10\n1.0\n20\n1.0\n30\n0.0\n40\n2.5\n1\nDefault\n3\nName?\n2\nNAME\n70\n9\n"
     "0\nENDBLK\n8\n0\n"
@@ -209,6 +209,10 @@ TEST_F(DwgIoTest, RoundTripKeepsEverythingByteForByte) {
         EXPECT_NE(groups.find("40=0.5"), std::string::npos) << groups;
     }
     EXPECT_TRUE(ellipse);
+    const host::dxf::Block* plate = doc->findBlock("PLATE");
+    ASSERT_TRUE(plate);
+    ASSERT_EQ(plate->begin.xdata.size(), 1u);  // the extended data of the BLOCK entity
+    EXPECT_EQ(plate->begin.xdata[0].app, "TAVRIX");
     EXPECT_FALSE(doc->thumbnail.empty());
     EXPECT_EQ(again->insbase(), ZcGePoint3d(1, 2, 0));
     auto lines = entitiesOf<ZcDbLine>(again->modelSpaceId());
