@@ -3,7 +3,7 @@
 # librecad-data: real drawings of other programs for the drawing-file corpus test.
 set -euo pipefail
 packages=(cmake g++ make pkg-config googletest libgtest-dev libgmock-dev libbenchmark-dev
-          libpng-dev libcairo2-dev libfreetype-dev libfontconfig-dev fonts-dejavu-core python3
+          libpng-dev libjpeg-dev libcairo2-dev libfreetype-dev libfontconfig-dev fonts-dejavu-core python3
           python3-ezdxf librecad-data)
 missing=()
 for p in "${packages[@]}"; do
