@@ -264,26 +264,33 @@ int main(int argc, char** argv) {
         else
             session.feed(platform::fromUtf8(script));
 
-        if (o.open)
-            session.fileAction(host::Session::FileAction::Open, windowsPath(*o.open));
-        bool pluginLoaded = true;
-        if (o.loadPlugin)
-            pluginLoaded = session.loadModule(windowsPath(install / "Tavrix.zrx"));
-
-        session.run();
-        session.unloadAll();
-
-        if (o.save)
-            session.fileAction(host::Session::FileAction::Save, windowsPath(*o.save));
-        if (o.png)
-            session.fileAction(host::Session::FileAction::Png, windowsPath(*o.png));
-        if (o.svg)
-            session.fileAction(host::Session::FileAction::Svg, windowsPath(*o.svg));
-        session.finishLine();
-        if (session.failures() > 0)
+        // A drawing that did not open is never worked on, saved or exported: the failure
+        // line says why and the exit status is 1.
+        if (o.open && !session.fileAction(host::Session::FileAction::Open, windowsPath(*o.open))) {
+            session.finishLine();
+            if (o.save || o.png || o.svg)
+                std::fprintf(stderr, "cadhost: nothing saved or exported: %s did not open\n", o.open->c_str());
             status = 1;
-        else if (!pluginLoaded)
-            status = 3;
+        } else {
+            bool pluginLoaded = true;
+            if (o.loadPlugin)
+                pluginLoaded = session.loadModule(windowsPath(install / "Tavrix.zrx"));
+
+            session.run();
+            session.unloadAll();
+
+            if (o.save)
+                session.fileAction(host::Session::FileAction::Save, windowsPath(*o.save));
+            if (o.png)
+                session.fileAction(host::Session::FileAction::Png, windowsPath(*o.png));
+            if (o.svg)
+                session.fileAction(host::Session::FileAction::Svg, windowsPath(*o.svg));
+            session.finishLine();
+            if (session.failures() > 0)
+                status = 1;
+            else if (!pluginLoaded)
+                status = 3;
+        }
     }
     if (!temporaryHive.empty())
         std::remove(temporaryHive.c_str());
