@@ -191,8 +191,8 @@ bool UI_DwgListCtrl::selectPath(const CString& path) {
 }
 
 void UI_DwgListCtrl::fitToGrid(int columns, int rows) {
-    const DWORD size = static_cast<DWORD>(SendMessage(LVM_APPROXIMATEVIEWRECT, static_cast<WPARAM>(-1),
-                                                      MAKELPARAM(previewSize, previewSize)));
+    // The size of one item of the proposed icon size.
+    const DWORD size = static_cast<DWORD>(SendMessage(LVM_APPROXIMATEVIEWRECT, 1, MAKELPARAM(previewSize, previewSize)));
     const int width = static_cast<short>(LOWORD(size));
     const int height = static_cast<short>(HIWORD(size));
     SetWindowPos(nullptr, 0, 0, columns * width + 15, rows * height, SWP_NOMOVE | SWP_NOZORDER);

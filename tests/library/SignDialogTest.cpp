@@ -7,6 +7,7 @@
 #include <functional>
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <variant>
 
 #include <atlimage.h>
@@ -145,6 +146,7 @@ TEST_F(SignDialogTest, BlocksOfTheDrawingAreListedByTheirStoredName) {
     TestSignDialog dialog;
     dialog.onInit = [&](TestSignDialog& d) {
         IconCache& cache = IconCache::instance();
+        ASSERT_GE(cache.indexOf(L"_NoPreview"), 0);
         EXPECT_EQ(d.signList.addBlockItem(L"NO_SUCH_BLOCK"), -1);
         const int arrow = d.signList.addBlockItem(L"EXIT_ARROW");
         ASSERT_GE(arrow, 0);
@@ -317,6 +319,25 @@ TEST_F(SignDialogTest, NothingChosenOrNoUserFolderWritesNothing) {
         else
             EXPECT_FALSE(std::filesystem::exists(drive.at("Users")));
     }
+}
+
+// The picture of the dialog shows the sample signs' thumbnails in the list.
+TEST_F(SignDialogTest, SnapshotShowsTheThumbnailsOfTheSampleSigns) {
+    const CString samples(
+        platform::toWindowsPath(std::string(TAVRIX_INSTALL_DIR) + "/Templates/Signs/Safe condition").c_str());
+    TestSignDialog dialog;
+    dialog.onInit = [&](TestSignDialog& d) {
+        d.signList.setPreviewSize(92);
+        d.signList.showAll(samples, L".dwg");
+        EXPECT_GT(d.signList.GetItemCount(), 8);
+    };
+    steps = {L"snapshot C:\\library.png", L"close"};
+    run(dialog);
+    const std::string picture = drive.read("library.png");
+    ASSERT_GT(picture.size(), 1000u);
+    EXPECT_EQ(picture.substr(1, 3), "PNG");
+    // Kept for a person to look at.
+    std::ofstream(::testing::TempDir() + "library_dialog.png", std::ios::binary) << picture;
 }
 
 /// A session line choosing a tree item by its label path below a section.
