@@ -3,6 +3,7 @@
 // are the dialog's IDOK and IDCANCEL.
 #pragma once
 
+#define IDI_NO_PREVIEW               20007  // the sign list's picture of a block without a preview
 #define IDD_TAVRIX_SIGN_DLG          20001  // the sign library dialog
 #define IDC_SIGN_LIST                20001  // list view of the signs of the chosen folder
 #define IDC_FOLDER_TREE              20002  // tree of the library folders

@@ -101,9 +101,12 @@ TEST_F(ModuleTest, RegistersSixCommandsInItsGroupAndRemovesThemAtUnload)
             EXPECT_EQ(global->UIContext(), nullptr);
             EXPECT_EQ(global->resourceHandle(), nullptr);
         }
-        // The four class commands run their start step and end quietly for now.
-        for (const wchar_t* name : {L"TavrixDrogaEwakuacyjna", L"TavrixReport", L"TavrixJestesTu"})
-            EXPECT_EQ(run(session, name), std::wstring(L"\nCommand: ") + name);
+        // The class commands run their bodies: each asks its first question and ends on the
+        // cancel that input running out gives.
+        const std::wstring startPrompt = L"\n\nSpecify start point or one of options[Size/Color]:*Cancel*";
+        EXPECT_EQ(run(session, L"TavrixReport"), L"\nCommand: TavrixReport\nSelect objects: *Cancel*");
+        EXPECT_EQ(run(session, L"TavrixDrogaEwakuacyjna"), L"\nCommand: TavrixDrogaEwakuacyjna" + startPrompt);
+        EXPECT_EQ(run(session, L"TavrixJestesTu"), L"\nCommand: TavrixJestesTu" + startPrompt);
 
         bool found = false;
         for (const host::ModuleInfo& module : session.modules()) {

@@ -8,6 +8,7 @@
 
 #include "SessionImpl.h"
 #include "host/ScriptText.h"
+#include "host/db/Codec.h"
 #include "host/SysVars.h"
 #include "host/db/SessionHooks.h"
 #include "zcedads.h"
@@ -163,6 +164,7 @@ Session::Session() : impl_(std::make_unique<Impl>()) {
     detail::records() = detail::Records{};
     platform::setTranscriptSink([](std::wstring_view text) { detail::writeOutput(text); });
     platform::setInputSource([this](std::wstring& text) { return impl_->nextLine(text); });
+    platform::setFailureSink([this](std::wstring_view message) { impl_->fail(std::wstring(message)); });
     // The drawing database provides the working drawing, strict mode's counter, opening,
     // saving and layouts; the renderer the pictures.
     host::db::installDrawingHooks(*this);
@@ -178,6 +180,7 @@ Session::~Session() {
     detail::records() = detail::Records{};
     sysVars().resetToDefaults();
     platform::setInputSource({});
+    platform::setFailureSink({});
     platform::setTranscriptSink({});
     if (active() == this)
         active() = nullptr;
@@ -372,8 +375,14 @@ bool Session::fileAction(FileAction action, const std::wstring& path) {
         impl_->fail(std::wstring(L".") + actionName(action) + L": not available yet");
         return false;
     }
+    const bool drawingFile = action == FileAction::Open || action == FileAction::Save;
+    if (drawingFile)
+        host::db::setDrawingFileError({});
     if (!found->second(path)) {
-        impl_->fail(std::wstring(L".") + actionName(action) + L" " + path + L": failed");
+        // Opening and saving say why, as the drawing codec found it.
+        const std::wstring& reason = drawingFile ? host::db::drawingFileError() : std::wstring();
+        impl_->fail(std::wstring(L".") + actionName(action) + L" " + path + L": failed" +
+                    (reason.empty() ? L"" : L": " + reason));
         return false;
     }
     if (action == FileAction::Open) {

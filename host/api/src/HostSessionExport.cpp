@@ -1,9 +1,11 @@
 // Pictures of the working drawing for the session's ".png" and ".svg" (cadhost --png/--svg):
 // the current space drawn by the renderer.
 #include <platform/Paths.h>
+#include <platform/Ui.h>
 
 #include "HostSessionState.h"
 #include "host/db/Scene.h"
+#include "host/render/DialogPicture.h"
 #include "host/render/Render.h"
 #include "zcdbapserv.h"
 
@@ -26,6 +28,11 @@ void installExportHooks(Session& session) {
     };
     session.setFileHandler(Session::FileAction::Png, exporter(false));
     session.setFileHandler(Session::FileAction::Svg, exporter(true));
+    // A dialog's "snapshot FILE.png".
+    platform::ui::setSnapshotWriter([](HWND dialog, const std::wstring& path) {
+        const std::string file = platform::toUnixPath(path);
+        return !file.empty() && host::render::renderDialogPng(dialog, file) == host::render::Status::Ok;
+    });
 }
 
 }  // namespace host::detail

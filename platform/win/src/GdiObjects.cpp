@@ -120,6 +120,21 @@ Bitmap* lookupBitmap(HGDIOBJ handle) {
 
 using namespace platform::gdi;
 
+namespace platform::gdi {
+
+HBITMAP createDib32(int width, int height, void** bits) {
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    return CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, bits, nullptr, 0);
+}
+
+}  // namespace platform::gdi
+
 HDC CreateCompatibleDC(HDC) {
     Stock& s = stock();
     auto dc = std::make_unique<DeviceContext>();
@@ -140,9 +155,23 @@ BOOL DeleteDC(HDC hdc) {
     return TRUE;
 }
 
-HDC GetDC(HWND) { return reinterpret_cast<HDC>(stock().screen); }
+namespace platform::ui::detail {
+HDC windowDC(HWND hwnd);
+bool releaseWindowDC(HWND hwnd, HDC hdc);
+}  // namespace platform::ui::detail
 
-int ReleaseDC(HWND, HDC hdc) { return lookupDC(hdc) ? 1 : 0; }
+HDC GetDC(HWND hwnd) {
+    // A window's DC draws into the window's own pixels, which the window then shows.
+    if (hwnd)
+        return platform::ui::detail::windowDC(hwnd);
+    return reinterpret_cast<HDC>(stock().screen);
+}
+
+int ReleaseDC(HWND hwnd, HDC hdc) {
+    if (hwnd)
+        return platform::ui::detail::releaseWindowDC(hwnd, hdc) ? 1 : 0;
+    return lookupDC(hdc) ? 1 : 0;
+}
 
 int GetDeviceCaps(HDC hdc, int index) {
     DeviceContext* dc = lookupDC(hdc);

@@ -18,7 +18,24 @@ InputSource& source() {
     return instance;
 }
 
+FailureSink& failureSink() {
+    static FailureSink instance;
+    return instance;
+}
+
 }  // namespace
+
+void setFailureSink(FailureSink newSink) { failureSink() = std::move(newSink); }
+
+void reportFailure(std::wstring_view message) {
+    if (failureSink()) {
+        failureSink()(message);
+        return;
+    }
+    std::wstring line = L"\n*** ";
+    line += message;
+    transcript(line);
+}
 
 void setTranscriptSink(TranscriptSink newSink) { sink() = std::move(newSink); }
 
