@@ -3,6 +3,7 @@
 
 #include <platform/Session.h>
 
+#include <algorithm>
 #include <cwctype>
 #include <deque>
 #include <exception>
@@ -11,6 +12,7 @@
 #include "HostSessionState.h"
 #include "host/SysVars.h"
 #include "host/Ucs.h"
+#include "host/db/Listing.h"
 #include "host/db/SessionHooks.h"
 #include "zcedads.h"
 #include "zcedcmd.h"
@@ -119,6 +121,8 @@ const wchar_t* actionName(Session::FileAction action) {
         return L"png";
     case Session::FileAction::Svg:
         return L"svg";
+    case Session::FileAction::Pdf:
+        return L"pdf";
     }
     return L"?";
 }
@@ -452,22 +456,62 @@ bool Session::Impl::directive(const std::wstring& text) {
             fail(L"." + word + L" " + layout + L": cannot switch to that space");
             return false;
         }
-    } else if (name == L"OPENCOUNT") {
+    } else if (name == L"ZOOM") {
+        auto [mode, args] = splitFirst(rest);
+        const std::wstring m = detail::toUpper(mode);
+        detail::ExportSettings& settings = detail::exportSettings();
+        auto [first, second] = splitFirst(args);
+        double a[3], b[3];
+        if ((m == L"EXTENTS" || m == L"E") && args.empty()) {
+            settings.windowSet = false;
+        } else if ((m == L"WINDOW" || m == L"W") && parsePoint(first, a) && parsePoint(second, b) &&
+                   a[0] != b[0] && a[1] != b[1]) {
+            settings.windowSet = true;
+            settings.window[0] = std::min(a[0], b[0]);
+            settings.window[1] = std::min(a[1], b[1]);
+            settings.window[2] = std::max(a[0], b[0]);
+            settings.window[3] = std::max(a[1], b[1]);
+        } else {
+            fail(L".zoom: expected \"extents\" or \"window x1,y1 x2,y2\"");
+            return false;
+        }
+    } else if (name == L"LIST") {
+        for (const std::wstring& entry : host::db::entityListing())
+            detail::writeOutput(L"\n" + entry);
+    } else if (name == L"COUNT" || name == L"OPENCOUNT") {
         if (!openCounter) {
             fail(L".opencount: not available yet");
             return false;
         }
         detail::writeOutput(L"\nOpen objects: " + std::to_wstring(openCounter()));
-    } else if (name == L"OPEN" || name == L"SAVE" || name == L"PNG" || name == L"SVG") {
+    } else if (name == L"OPEN" || name == L"SAVE" || name == L"PNG" || name == L"SVG" || name == L"PDF") {
         const FileAction action = name == L"OPEN"   ? FileAction::Open
                                   : name == L"SAVE" ? FileAction::Save
                                   : name == L"PNG"  ? FileAction::Png
-                                                    : FileAction::Svg;
-        if (rest.empty()) {
+                                  : name == L"SVG"  ? FileAction::Svg
+                                                    : FileAction::Pdf;
+        std::wstring file = rest;
+        int width = 0;
+        if (action == FileAction::Png) {
+            // ".png FILE WIDTH": a last word of digits is the picture's width in pixels.
+            const size_t blank = file.find_last_of(L" \t");
+            if (blank != std::wstring::npos && blank + 1 < file.size() &&
+                file.find_first_not_of(L"0123456789", blank + 1) == std::wstring::npos) {
+                width = std::wcstol(file.c_str() + blank + 1, nullptr, 10);
+                file = trimmed(std::wstring_view(file).substr(0, blank));
+                if (width < 1 || width > 16384) {
+                    fail(L".png: the width must be 1 to 16384 pixels");
+                    return false;
+                }
+            }
+        }
+        if (file.empty()) {
             fail(L"." + word + L": expected a file name");
             return false;
         }
-        ok = session.fileAction(action, rest);
+        detail::exportSettings().pngWidth = width;
+        ok = session.fileAction(action, file);
+        detail::exportSettings().pngWidth = 0;
     } else if (name == L"NEW") {
         session.newDrawing();
     } else if (name == L"LOAD") {

@@ -16,7 +16,19 @@ InputSource& source() {
     return instance;
 }
 
+ProgressSink& progressSink() {
+    static ProgressSink instance;
+    return instance;
+}
+
 }  // namespace
+
+void setProgressSink(ProgressSink newSink) { progressSink() = std::move(newSink); }
+
+void progress(std::wstring_view what, int percent) {
+    if (progressSink())
+        progressSink()(what, percent);
+}
 
 void setTranscriptSink(TranscriptSink newSink) { sink() = std::move(newSink); }
 

@@ -9,6 +9,7 @@ function(run_cadhost expected_status)
     message(FATAL_ERROR "cadhost ${ARGN}: status ${status}, expected ${expected_status}\n${out}\n${err}")
   endif()
   set(output "${out}" PARENT_SCOPE)
+  set(errors "${err}" PARENT_SCOPE)
 endfunction()
 
 function(expect_contains text part)
@@ -66,12 +67,109 @@ elseif(CASE STREQUAL "files")
   file(WRITE ${WORK}/missing.scr ".open missing.dwg\n.echo still running\n")
   run_cadhost(1 --no-module --script ${WORK}/missing.scr)
   expect_contains("${output}" "*** .open missing.dwg: failed\nstill running")
+elseif(CASE STREQUAL "directives")
+  # The listing, the open-object count, picture sizes and the zoom, the A3 sheet.
+  file(COPY ${DATA}/sign.dwg DESTINATION ${WORK})
+  file(WRITE ${WORK}/d.scr ".open sign.dwg\n.list\n.count\n.zoom window 0,0 20,10\n.png window.png 400\n"
+    ".zoom extents\n.png default.png\n.pdf sheet.pdf\n.zoom\n.png\n.echo still running\n")
+  run_cadhost(1 --no-module --script ${WORK}/d.scr --transcript ${WORK}/t.txt)
+  file(READ ${WORK}/t.txt transcript)
+  file(READ ${DATA}/directives.txt expected)
+  if(NOT transcript STREQUAL expected)
+    message(FATAL_ERROR "transcript:\n[${transcript}]\nexpected:\n[${expected}]")
+  endif()
+  foreach(picture "window.png;400;200" "default.png;800;600")
+    list(GET picture 0 name)
+    list(GET picture 1 width)
+    list(GET picture 2 height)
+    file(READ ${WORK}/${name} header OFFSET 16 LIMIT 8 HEX)
+    string(SUBSTRING "${header}" 0 8 w)
+    string(SUBSTRING "${header}" 8 8 h)
+    math(EXPR w "0x${w}")
+    math(EXPR h "0x${h}")
+    if(NOT w EQUAL width OR NOT h EQUAL height)
+      message(FATAL_ERROR "${name} is ${w} x ${h}, expected ${width} x ${height}")
+    endif()
+  endforeach()
+  file(STRINGS ${WORK}/sheet.pdf box REGEX "/MediaBox")
+  expect_contains("${box}" "/MediaBox [ 0 0 1191 842 ]")
+  find_program(PDFTOPPM pdftoppm)
+  if(PDFTOPPM)
+    # On paper: a white sheet, the drawing's colour-7 lines printed black.
+    execute_process(COMMAND ${PDFTOPPM} -r 20 -singlefile ${WORK}/sheet.pdf ${WORK}/sheet RESULT_VARIABLE failed)
+    set(check [=[
+import sys
+data = open(sys.argv[1], 'rb').read()
+pixels = data.split(maxsplit=4)[4]
+rgb = [tuple(pixels[i:i + 3]) for i in range(0, len(pixels), 3)]
+print('corner', rgb[0], 'dark', sum(1 for p in rgb if max(p) < 80))
+sys.exit(0 if rgb[0] == (255, 255, 255) and any(max(p) < 80 for p in rgb) else 1)
+]=])
+    execute_process(COMMAND /usr/bin/python3 -c "${check}"
+      ${WORK}/sheet.ppm RESULT_VARIABLE bad OUTPUT_VARIABLE seen)
+    if(failed OR bad)
+      message(FATAL_ERROR "sheet.pdf does not print black on white: ${seen}")
+    endif()
+  endif()
+elseif(CASE STREQUAL "install")
+  # `cmake --install` lays out an installation that cadhost finds on its own; the manual
+  # is there for TavrixHelp and the per-user folder is made by the setup.
+  execute_process(COMMAND ${CMAKE_COMMAND} --install ${BUILD} --prefix ${WORK}/prefix
+    RESULT_VARIABLE failed OUTPUT_QUIET ERROR_VARIABLE why)
+  if(failed)
+    message(FATAL_ERROR "cmake --install failed:\n${why}")
+  endif()
+  set(home ${WORK}/prefix/share/tavrix)
+  foreach(file Tavrix/Tavrix.zrx Tavrix/TavrixLP.dll Tavrix/Tavrix.pdf Tavrix/Help.cfg
+      Tavrix/Templates/Signs/Alias.csv "Tavrix/Templates/Signs/Safe condition/E001.dwg"
+      Tavrix/Samples/Office.dwg Utilpack/Utilpack.zrx)
+    if(NOT EXISTS "${home}/${file}")
+      message(FATAL_ERROR "the installation lacks ${file}")
+    endif()
+  endforeach()
+  if(NOT EXISTS ${home}/Tavrix/Help.chm AND NOT EXISTS ${home}/Tavrix/Help/index.htm)
+    message(FATAL_ERROR "the installation has no help topics")
+  endif()
+  file(WRITE ${WORK}/help.scr "TavrixHelp\n")
+  set(CADHOST ${WORK}/prefix/bin/cadhost)
+  run_cadhost(0 --appdata ${WORK}/appdata --script ${WORK}/help.scr)
+  string(REPLACE "/" "\\" folder "Z:${home}/Tavrix")
+  expect_contains("${output}" "parameters=\"Tavrix.pdf\" directory=\"${folder}\"")
+  if(NOT IS_DIRECTORY ${WORK}/appdata/VORANT/Tavrix/2023)
+    message(FATAL_ERROR "the per-user folder VORANT/Tavrix/2023 was not made")
+  endif()
 elseif(CASE STREQUAL "strict")
   file(WRITE ${WORK}/bad.scr ".nosuchdirective\n.echo still running\n")
   run_cadhost(1 --no-module --script ${WORK}/bad.scr)
   expect_contains("${output}" "*** Unknown directive .nosuchdirective\nstill running")
 elseif(CASE STREQUAL "badoption")
-  run_cadhost(2 --frobnicate)
+  # Each way of failing before the session: its status and a one-line reason; nothing of
+  # the failed run is saved.
+  file(WRITE ${WORK}/broken.dwg "  0\nSECTION\n  2\nENTITIES\n  0\nLINE\n 10\nnot a number\n")
+  file(MAKE_DIRECTORY ${WORK}/empty)
+  file(MAKE_DIRECTORY ${WORK}/folder)
+  set(cases  # status | reason | options
+    "2|unknown option --frobnicate|--frobnicate"
+    "2|--open needs a value|--open"
+    "4|cannot read missing.scr: No such file or directory|--script|missing.scr"
+    "4|cannot read folder: is a folder|--no-module|--open|folder"
+    "4|cannot write no/t.txt|--no-module|--transcript|no/t.txt"
+    "5|broken.dwg could not be opened as a drawing|--no-module|--open|broken.dwg|--save|saved.dwg"
+    "3|${WORK}/empty/Tavrix.zrx could not be loaded|--install|empty|--save|saved.dwg")
+  foreach(row IN LISTS cases)
+    string(REPLACE "|" ";" case "${row}")
+    list(POP_FRONT case status reason)
+    run_cadhost(${status} ${case})
+    string(REGEX MATCHALL "\n" breaks "${errors}")
+    list(LENGTH breaks lines)
+    if(NOT lines EQUAL 1 OR NOT errors MATCHES "^cadhost: ")
+      message(FATAL_ERROR "cadhost ${case}: expected one line of reason, got:\n${errors}")
+    endif()
+    expect_contains("${errors}" "${reason}")
+  endforeach()
+  if(EXISTS ${WORK}/saved.dwg)
+    message(FATAL_ERROR "a run that failed before its session saved a drawing")
+  endif()
   run_cadhost(0 --help)
   expect_contains("${output}" "Usage: cadhost")
 elseif(CASE STREQUAL "plugin")

@@ -26,6 +26,13 @@ void setInputSource(InputSource source);
 /// Takes the next answer; false when the input has run out (callers treat it as Escape).
 bool nextInput(std::wstring& line);
 
+/// Long work (reading or writing a big drawing, previews of a big folder) reports how far it
+/// got; the host program shows it on a terminal and drops it otherwise. `percent` 0..100;
+/// a negative value means the work is over.
+using ProgressSink = std::function<void(std::wstring_view what, int percent)>;
+void setProgressSink(ProgressSink sink);
+void progress(std::wstring_view what, int percent);
+
 /// UTF-8 <-> wide conversions used at the boundaries (files, stdout, dlopen paths).
 std::string toUtf8(std::wstring_view text);
 std::wstring fromUtf8(std::string_view text);
