@@ -109,7 +109,8 @@ void Terminal::progress(std::wstring_view what, int percent) {
         put(partial_ + "\n");
         partial_.clear();
     }
-    put("\r\x1b[K" + platform::toUtf8(what) + " " + std::to_string(percent) + "%");
+    // 0 says what the wait is for; later calls add how far it got.
+    put("\r\x1b[K" + platform::toUtf8(what) + (percent == 0 ? std::string("...") : " " + std::to_string(percent) + "%"));
     progressShown_ = true;
 }
 
