@@ -4,8 +4,10 @@
 #include <zcdbmtext.h>
 #include <zcutads.h>
 
-#include "cad/BlockRecord.h"
-#include "cad/Drawer.h"
+#include "cad/ZWBlockRecord.h"
+#include "cad/ZWDrawer.h"
+#include "cad/BlockEntities.h"
+#include "cad/HostText.h"
 #include "cad/ObjectId.h"
 
 namespace {
@@ -18,14 +20,6 @@ constexpr int kAttachment[4][6] = {
     {4, 5, 6, 15, 23, 19},
     {1, 2, 3, 16, 24, 20},
 };
-
-/// Hands a host-allocated text to fn and frees it.
-template <class Fn>
-void withHostText(ZTCHAR* text, Fn fn) {
-    fn(text != nullptr ? text : L"");
-    if (text != nullptr)
-        zcutDelBuffer(text);
-}
 
 }  // namespace
 
@@ -68,65 +62,50 @@ int BlockInserter::insert(const CString& name, const ZcGePoint3d& position,
 int BlockInserter::appendAttributes(const ZcDbObjectId& blockDefinition) {
     if (reference == nullptr)
         return CadStatus::kOk;
-    ZcDbBlockTableRecord* block = nullptr;
-    if (zcdbOpenObject(block, blockDefinition, ZcDb::kForRead, false) != Zcad::eOk)
-        return CadStatus::kOk;
-    ZcDbBlockTableRecordIterator* iterator = nullptr;
-    if (block->hasAttributeDefinitions() && block->newIterator(iterator, true, true) == Zcad::eOk &&
-        iterator != nullptr) {
-        for (; !iterator->done(); iterator->step(true, true)) {
-            ZcDbEntity* entity = nullptr;
-            if (iterator->getEntity(entity, ZcDb::kForRead, false) != Zcad::eOk || entity == nullptr)
-                continue;
-            ZcDbAttributeDefinition* definition = ZcDbAttributeDefinition::cast(entity);
-            if (definition == nullptr || definition->isConstant()) {
-                entity->close();
-                continue;
-            }
-            appendAttribute(definition);
-        }
-        delete iterator;
-    }
-    block->close();
+    forEachEntity(blockDefinition, ZcDb::kForRead, [this](ZcDbEntity& entity) {
+        ZcDbAttributeDefinition* definition = ZcDbAttributeDefinition::cast(&entity);
+        if (definition != nullptr && !definition->isConstant())
+            appendAttribute(*definition);
+        return EntityWalk::Continue;
+    });
     return CadStatus::kOk;
 }
 
-void BlockInserter::appendAttribute(ZcDbAttributeDefinition* definition) {
+void BlockInserter::appendAttribute(ZcDbAttributeDefinition& definition) {
     ZcDbAttribute* attribute = new ZcDbAttribute();
-    withHostText(definition->tag(), [&](const ZTCHAR* tag) { attribute->setTag(tag); });
-    attribute->setVerticalMode(definition->verticalMode());
-    attribute->setHorizontalMode(definition->horizontalMode());
+    attribute->setTag(HostText(definition.tag()).get());
+    attribute->setVerticalMode(definition.verticalMode());
+    attribute->setHorizontalMode(definition.horizontalMode());
     ZcGeMatrix3d blockTransform = reference->blockTransform();
-    attribute->setPosition(definition->position());
-    attribute->setRotation(definition->rotation());
-    attribute->setHeight(definition->height());
-    attribute->setAlignmentPoint(definition->alignmentPoint());
+    attribute->setPosition(definition.position());
+    attribute->setRotation(definition.rotation());
+    attribute->setHeight(definition.height());
+    attribute->setAlignmentPoint(definition.alignmentPoint());
     // The modes once more, after the points, so that they are not reset by placing them.
-    attribute->setHorizontalMode(definition->horizontalMode());
-    attribute->setVerticalMode(definition->verticalMode());
+    attribute->setHorizontalMode(definition.horizontalMode());
+    attribute->setVerticalMode(definition.verticalMode());
     attribute->transformBy(blockTransform);
-    attribute->setInvisible(definition->isInvisible());
-    withHostText(definition->textString(), [&](const ZTCHAR* text) { attribute->setTextString(text); });
-    attribute->setTextStyle(definition->textStyle());
-    attribute->setColor(definition->color(), true);
-    attribute->setLayer(definition->layerId(), true, false);
-    attribute->setLinetype(definition->linetypeId(), true);
-    attribute->setLinetypeScale(definition->linetypeScale(), true);
-    attribute->setLineWeight(definition->lineWeight(), true);
+    attribute->setInvisible(definition.isInvisible());
+    attribute->setTextString(HostText(definition.textString()).get());
+    attribute->setTextStyle(definition.textStyle());
+    attribute->setColor(definition.color(), true);
+    attribute->setLayer(definition.layerId(), true, false);
+    attribute->setLinetype(definition.linetypeId(), true);
+    attribute->setLinetypeScale(definition.linetypeScale(), true);
+    attribute->setLineWeight(definition.lineWeight(), true);
 
-    if (definition->isMTextAttributeDefinition()) {
+    if (definition.isMTextAttributeDefinition()) {
         if (ZcDbMText* text = attribute->getMTextAttribute()) {
             text->setTextHeight(attribute->height());
-            text->setAttachment(mtextAttachmentFor(definition->verticalMode(),
-                                                   definition->horizontalMode()));
+            text->setAttachment(mtextAttachmentFor(definition.verticalMode(),
+                                                   definition.horizontalMode()));
             text->setTextStyle(attribute->textStyle());
-            text->setColor(definition->color(), true);
-            withHostText(attribute->textString(), [&](const ZTCHAR* value) { text->setContents(value); });
+            text->setColor(definition.color(), true);
+            text->setContents(HostText(attribute->textString()).get());
             attribute->setMTextAttribute(text);
             delete text;
         }
     }
-    definition->close();
 
     if (reference->appendAttribute(attribute) != Zcad::eOk) {
         delete attribute;

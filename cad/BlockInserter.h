@@ -21,7 +21,7 @@ public:
                ZcDbBlockTableRecord* space = nullptr);
     /// Creates a reference of the block name of the working drawing at position (scale,
     /// rotation in radians) in space (model space when null; the space is closed by the
-    /// call) with the block's attributes. 379 when the block is not defined (nothing is
+    /// call) with the block's attributes. kBlockNotDefined when the block is not defined (nothing is
     /// created); the append status when the reference cannot be appended (it is deleted);
     /// otherwise 0, whatever individual attribute steps report.
     int insert(const CString& name, const ZcGePoint3d& position, const ZcGeScale3d& scale,
@@ -35,5 +35,5 @@ public:
     ZcDbBlockReference* reference = nullptr;
 
 private:
-    void appendAttribute(ZcDbAttributeDefinition* definition);
+    void appendAttribute(ZcDbAttributeDefinition& definition);
 };

@@ -3,7 +3,7 @@
 
 #include <zcdbsymtb.h>
 
-#include "cad/BlockRecord.h"
+#include "cad/ZWBlockRecord.h"
 #include "cad/ObjectId.h"
 #include "cad/WorkingDatabase.h"
 #include "support/FileEntry.h"

@@ -14,7 +14,7 @@ public:
     /// Appends the name of every block definition, in block-table order, to list; layout
     /// blocks (model and paper spaces) are left out when skipLayouts is set. The result is
     /// the status of opening the table or its iterator, otherwise that of the last record
-    /// opened or closed (0 for an empty table; 221 without a database).
+    /// opened or closed (kOk for an empty table; kNoSpace without a database).
     int blockNames(CStringArray& list, bool skipLayouts);
 
     ZcDbDatabase* database = nullptr;

@@ -2,10 +2,11 @@
 #include "cad/DwgBlockImporter.h"
 
 #include <zcdbsymtb.h>
-#include <zcutads.h>
 
-#include "cad/BlockDef.h"
-#include "cad/BlockRecord.h"
+#include "cad/BlockEntities.h"
+#include "cad/HostText.h"
+#include "cad/ZWBlockDef.h"
+#include "cad/ZWBlockRecord.h"
 #include "cad/ObjectId.h"
 #include "cad/WorkingDatabase.h"
 #include "frame/Printer.h"
@@ -79,83 +80,45 @@ int DwgBlockImporter::import() {
 }
 
 int DwgBlockImporter::copyAttributeFlags() {
-    ZcDbBlockTableRecord* modelSpace = nullptr;
-    if (zcdbOpenObject(modelSpace, sourceModelSpaceId, ZcDb::kForRead, false) != Zcad::eOk)
-        return CadStatus::kOk;
-    ZcDbBlockTableRecordIterator* iterator = nullptr;
-    if (modelSpace->newIterator(iterator, true, true) == Zcad::eOk && iterator != nullptr) {
-        for (; !iterator->done(); iterator->step(true, true)) {
-            ZcDbEntity* entity = nullptr;
-            if (iterator->getEntity(entity, ZcDb::kForRead, false) != Zcad::eOk || entity == nullptr)
-                continue;
-            ZcDbAttributeDefinition* source = ZcDbAttributeDefinition::cast(entity);
-            if (source == nullptr) {
-                entity->close();
-                continue;
-            }
-            CString tag;
-            if (ZTCHAR* text = source->tag()) {
-                tag = text;
-                zcutDelBuffer(text);
-            }
-            ZcDbAttributeDefinition* target = nullptr;
-            findAttributeDefinition(tag, target);
-            if (target != nullptr) {
-                status = target->setInvisible(source->isInvisible());
-                status = target->setConstant(source->isConstant());
-                status = target->setVerifiable(source->isVerifiable());
-                status = target->setLockPositionInBlock(source->lockPositionInBlock());
-                status = target->setPreset(source->isPreset());
-                target->close();
-                status = source->close();
-            } else {
-                source->close();
-            }
+    forEachEntity(sourceModelSpaceId, ZcDb::kForRead, [this](ZcDbEntity& entity) {
+        ZcDbAttributeDefinition* source = ZcDbAttributeDefinition::cast(&entity);
+        if (source == nullptr)
+            return EntityWalk::Continue;
+        ZcDbAttributeDefinition* target = nullptr;
+        findAttributeDefinition(HostText(source->tag()).string(), target);
+        if (target != nullptr) {
+            status = target->setInvisible(source->isInvisible());
+            status = target->setConstant(source->isConstant());
+            status = target->setVerifiable(source->isVerifiable());
+            status = target->setLockPositionInBlock(source->lockPositionInBlock());
+            status = target->setPreset(source->isPreset());
+            target->close();
         }
-        delete iterator;
-    }
-    modelSpace->close();
+        return EntityWalk::Continue;
+    });
     return CadStatus::kOk;
 }
 
 int DwgBlockImporter::findAttributeDefinition(const CString& tag, ZcDbAttributeDefinition*& found) {
     found = nullptr;
-    ZWBlockRecord block(blockName);
-    ZcDbBlockTableRecord* record = nullptr;
-    status = zcdbOpenObject(record, block.objectId(), ZcDb::kForRead, false);
-    if (status != Zcad::eOk)
-        return status;
-    ZcDbBlockTableRecordIterator* iterator = nullptr;
-    status = record->newIterator(iterator, true, true);
-    if (status != Zcad::eOk || iterator == nullptr) {
-        record->close();
-        return status;
-    }
-    for (; !iterator->done(); iterator->step(true, true)) {
+    // Each entity is opened for write, so that the match is handed back ready to change.
+    const Zcad::ErrorStatus walked = forEachEntityId(ZWBlockRecord(blockName).objectId(), [&](const ZcDbObjectId& entityId) {
         ZcDbEntity* entity = nullptr;
-        Zcad::ErrorStatus es = iterator->getEntity(entity, ZcDb::kForWrite, false);
+        const Zcad::ErrorStatus es = zcdbOpenZcDbEntity(entity, entityId, ZcDb::kForWrite, false);
         if (es != Zcad::eOk || entity == nullptr) {
             status = es;
             printErrorStatus(status);
-            continue;
+            return EntityWalk::Continue;
         }
         ZcDbAttributeDefinition* definition = ZcDbAttributeDefinition::cast(entity);
-        if (definition == nullptr) {
-            entity->close();
-            continue;
-        }
-        bool matches = false;
-        if (ZTCHAR* text = definition->tag()) {
-            matches = tag.CollateNoCase(text) == 0;
-            zcutDelBuffer(text);
-        }
-        if (matches) {
+        if (definition != nullptr && tag.CollateNoCase(HostText(definition->tag()).get()) == 0) {
             found = definition;
-            break;
+            return EntityWalk::Stop;
         }
-        status = definition->close();
-    }
-    delete iterator;
-    record->close();
-    return CadStatus::kOk;
+        status = entity->close();
+        return EntityWalk::Continue;
+    });
+    if (walked != Zcad::eOk)
+        status = walked;
+    return walked;
 }

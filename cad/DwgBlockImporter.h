@@ -17,9 +17,9 @@ public:
     /// 0 when a block named blockName is defined afterwards: an existing block of that
     /// name (nothing read), an existing block named after the file's title (blockName
     /// becomes its stored name, nothing read), or the block inserted from the file, with
-    /// the file's attribute-definition flags and its base point at the origin. 76 when the
-    /// file (or folder + blockName + ".dwg") does not exist, 3 when no block name can be
-    /// formed, 379 when the block is missing after the insertion, or the host's status of
+    /// the file's attribute-definition flags and its base point at the origin. kFileNotFound when the
+    /// file (or folder + blockName + ".dwg") does not exist, kNoBlockName when no block name can be
+    /// formed, kBlockNotDefined when the block is missing after the insertion, or the host's status of
     /// reading the file, inserting it or opening its block table.
     int import();
     /// The attribute definition of the block blockName whose tag equals tag (without regard

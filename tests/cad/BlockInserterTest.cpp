@@ -3,9 +3,9 @@
 #include <cmath>
 
 #include "CadTestSupport.h"
-#include "cad/Attributes.h"
+#include "cad/ZWAttribute.h"
 #include "cad/BlockInserter.h"
-#include "cad/BlockIns.h"
+#include "cad/ZWBlockIns.h"
 
 #include <zcutads.h>
 
@@ -33,7 +33,7 @@ void expectNear(const ZcGePoint3d& actual, const ZcGePoint3d& expected) {
     EXPECT_NEAR(actual.z, expected.z, 1e-9);
 }
 
-TEST_F(CadBlockInserterTest, UndefinedBlockGives379AndCreatesNothing) {
+TEST_F(CadBlockInserterTest, UndefinedBlockGivesBlockNotDefinedAndCreatesNothing) {
     BlockInserter inserter;
     EXPECT_EQ(inserter.insert(L"Missing", ZcGePoint3d(0, 0, 0), 1.0, 0.0), 379);
     EXPECT_EQ(inserter.reference, nullptr);

@@ -6,10 +6,10 @@
 #include <stdlib.h>
 
 #include "CadTestSupport.h"
-#include "cad/Attributes.h"
-#include "cad/BlockDef.h"
+#include "cad/ZWAttribute.h"
+#include "cad/ZWBlockDef.h"
 #include "cad/BlockInserter.h"
-#include "cad/BlockIns.h"
+#include "cad/ZWBlockIns.h"
 #include "cad/Blocks.h"
 #include "cad/DwgBlockImporter.h"
 #include "host/db/Database.h"
@@ -84,7 +84,7 @@ TEST_F(CadDwgBlockImporterTest, FileTitleNamingAnExistingBlockGivesThatBlocksNam
     EXPECT_EQ(blockCount(), before);
 }
 
-TEST_F(CadDwgBlockImporterTest, MissingFileOrFolderEntryGives76AndCreatesNothing) {
+TEST_F(CadDwgBlockImporterTest, MissingFileOrFolderEntryGivesFileNotFoundAndCreatesNothing) {
     int before = blockCount();
     DwgBlockImporter missingFile(pathOf("Lib/None.dwg"), L"None");
     EXPECT_EQ(missingFile.import(), 76);

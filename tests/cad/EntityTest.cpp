@@ -4,8 +4,8 @@
 
 #include "CadTestSupport.h"
 #include "host/db/Database.h"
-#include "cad/Attributes.h"
-#include "cad/BlockIns.h"
+#include "cad/ZWAttribute.h"
+#include "cad/ZWBlockIns.h"
 #include "cad/Entity.h"
 
 namespace {
@@ -15,7 +15,7 @@ using cadtest::withObject;
 
 using CadEntityTest = CadTest;
 
-TEST_F(CadEntityTest, WrappersStartNullWithStatus374) {
+TEST_F(CadEntityTest, WrappersStartNullWithStatusNoObject) {
     Entity entity;
     EXPECT_TRUE(entity.id.isNull());
     EXPECT_EQ(entity.status, 374);
@@ -23,7 +23,7 @@ TEST_F(CadEntityTest, WrappersStartNullWithStatus374) {
     EXPECT_EQ(nullObjectId, ZcDbObjectId::kNull);
 }
 
-TEST_F(CadEntityTest, OpenOnTheNullIdGives374AndOpensNothing) {
+TEST_F(CadEntityTest, OpenOnTheNullIdGivesNoObjectAndOpensNothing) {
     Entity entity(nullObjectId);
     EXPECT_EQ(entity.open(0), 374);
     EXPECT_EQ(entity.entityStatus, 374);
@@ -31,7 +31,7 @@ TEST_F(CadEntityTest, OpenOnTheNullIdGives374AndOpensNothing) {
     EXPECT_EQ(entity.transformBy(ZcGeMatrix3d::kIdentity), 374);
 }
 
-TEST_F(CadEntityTest, OpenOnAnErasedEntityGives80) {
+TEST_F(CadEntityTest, OpenOnAnErasedEntityGivesErased) {
     ZcDbObjectId id = append(new ZcDbCircle(ZcGePoint3d(1, 2, 0), ZcGeVector3d::kZAxis, 3));
     erase(id);
     Entity entity(id);
@@ -56,7 +56,7 @@ TEST_F(CadEntityTest, OpenAndCloseRecordTheHostsResults) {
     EXPECT_EQ(entity.close(), 0);
 }
 
-TEST_F(CadEntityTest, RefusedOpenGives20WithoutRecordingIt) {
+TEST_F(CadEntityTest, RefusedOpenGivesNoEntityWithoutRecordingIt) {
     ZcDbObjectId id = append(new ZcDbLine(ZcGePoint3d(0, 0, 0), ZcGePoint3d(1, 0, 0)));
     ZcDbEntity* holder = nullptr;
     ASSERT_EQ(zcdbOpenZcDbEntity(holder, id, ZcDb::kForWrite), Zcad::eOk);
@@ -85,7 +85,7 @@ TEST_F(CadEntityTest, TransformByMovesTheEntityAndClosesIt) {
     });
 }
 
-TEST_F(CadEntityTest, TypedOpenOfAnotherClassGives21AndMakesTheWrapperNull) {
+TEST_F(CadEntityTest, TypedOpenOfAnotherClassGivesWrongClassAndMakesTheWrapperNull) {
     ZcDbObjectId circle = append(new ZcDbCircle(ZcGePoint3d(1, 2, 0), ZcGeVector3d::kZAxis, 3));
     ZWBlockIns reference(circle);
     EXPECT_EQ(reference.open(0), 21);

@@ -53,7 +53,7 @@ TEST_F(CadPointTest, AnswerIsConvertedToWorldCoordinatesOnlyWhenAsked) {
     expectNear(point, ZcGePoint3d(10, 1, 0));
 }
 
-TEST_F(CadPointTest, EnterEscapeAndKeywordsAllGiveMinus5001AndLeaveThePoint) {
+TEST_F(CadPointTest, EnterEscapeAndKeywordsAllGiveRTERRORAndLeaveThePoint) {
     session->feed({L"", L"ESC", L"Size"});
     ZcGePoint3d point(7, 8, 9);
     EXPECT_EQ(getPoint(point, L"P", nullptr, true), -5001);

@@ -121,3 +121,59 @@ inline int zcedFindFile(const ZTCHAR* name, ZTCHAR (&result)[N]) {
 /// command ends (recorded; the session echoes it as a line of its own). RTNORM, or RTERROR
 /// for a null or empty expression.
 ZCAD_PORT int zds_queueexpr(const ZTCHAR* expression);
+
+// ---------------------------------------------------------------------------------------
+// Selection sets and dragging (EdSelection.cpp).
+//
+// A selection set is named by a zds_name; the host holds at most 128 sets at a time, and
+// every set a call hands out stays until zcedSSFree. Members keep the order in which they
+// were selected (within a window or ALL, the drawing's order) and occur once.
+
+/// Selects objects into a new set. mode: null for the ordinary interactive selection
+/// ("Select objects: " asked until an empty answer; answers ALL, LAST, W and C with two
+/// corners, P for the previous set, or a point picking the object under it), "X" every
+/// entity of the drawing, "L" the last entity, "W" / "C" the window or crossing of pt1 and
+/// pt2 (zds_point, user coordinates), "P" the previous selection, "I" the implied
+/// selection (always empty here), ":S" one selection step only. filter (nullable) keeps
+/// the entities that match: groups 0 (entity type), 2 (block name) and 8 (layer) with
+/// wildcards, grouped by -4 "<AND" "AND>" "<OR" "OR>" "<NOT" "NOT>"; a list ends at its
+/// last item or at an RTNONE item. RTNORM with the set in ss; RTERROR when nothing was
+/// selected, for an unknown mode, a filter the host cannot read, or no free set; RTCAN
+/// when the user cancelled.
+ZCAD_PORT int zcedSSGet(const ZTCHAR* mode, const void* pt1, const void* pt2, const struct resbuf* filter,
+                        zds_name ss);
+/// Frees a set. RTNORM, or RTERROR for a name that is not a live set.
+ZCAD_PORT int zcedSSFree(const zds_name ss);
+/// The number of members. RTNORM, or RTERROR (length unchanged) for a dead set.
+ZCAD_PORT int zcedSSLength(const zds_name ss, Zdesk::Int32* length);
+/// The entity name of member i. RTNORM, or RTERROR for a dead set or i out of range.
+ZCAD_PORT int zcedSSName(const zds_name ss, Zdesk::Int32 i, zds_name entity);
+/// How member i was selected, as a new list the caller frees with zcutRelRb: a pick
+/// (RTLB, RTSHORT 1, RTENAME, RTSHORT 0, RTLB, RTSHORT 0, RT3DPOINT the picked point in
+/// world coordinates, RTLE, RTLE); a window or crossing (RTSHORT 2 or 3, the name, 0, -1
+/// in a list, then the window's polygon: RTLB, RTSHORT -1, four corners as RTLB, RTSHORT 0,
+/// RT3DPOINT, RTLE, RTLE); anything else (RTLB, RTSHORT 0, RTENAME, RTLE). RTNORM, or
+/// RTERROR for a dead set, i out of range or a null rbpp.
+ZCAD_PORT int zcedSSNameX(struct resbuf** rbpp, const zds_name ss, Zdesk::Int32 i, int flags = 0);
+/// With entity and ss both null: a new empty set in result. With ss null: a new set holding
+/// the entity. Otherwise adds the entity to ss (no change when it is a member already) and
+/// result names ss. RTNORM; RTERROR for an entity name of no live object, a dead set or no
+/// free set.
+ZCAD_PORT int zcedSSAdd(const zds_name entity, const zds_name ss, zds_name result);
+/// Removes the entity from the set. RTNORM, or RTERROR when it is not a member.
+ZCAD_PORT int zcedSSDel(const zds_name entity, const zds_name ss);
+/// Applies the matrix to every member of the set (opened for write and closed). RTNORM;
+/// RTERROR for a dead set, a matrix that does not scale uniformly, or a member that cannot
+/// be opened or transformed (the members before it stay transformed).
+ZCAD_PORT int zcedXformSS(const zds_name ss, zds_matrix matrix);
+
+/// Lets the user drag the members of ss: prints prompt and takes a point answer (user
+/// coordinates; keywords and conditions of zcedInitGet as zcedGetPoint). For the point the
+/// callback (if any) is called with it and an identity matrix to fill, as for each cursor
+/// position; the host shows the transformed objects while dragging and changes nothing in
+/// the drawing: applying the transformation is the caller's (zcedXformSS or its own).
+/// cursor is the cursor form (0 crosshairs), not used on a text-only command line.
+/// RTNORM with the point in result; RTNONE for Enter; RTCAN for Escape; RTKWORD; RTERROR
+/// for a dead or empty set.
+ZCAD_PORT int zcedDragGen(const zds_name ss, const ZTCHAR* prompt, int cursor,
+                          int (*callback)(zds_point point, zds_matrix matrix), zds_point result);

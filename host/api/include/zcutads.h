@@ -8,15 +8,17 @@
 /// wide format "%s" takes a wide string). Returns the number of characters printed.
 ZCAD_PORT int zcutPrintf(const ZTCHAR* format, ...);
 
-/// A new result buffer of the given type (rbnext null, value zeroed), or null for type 0.
+/// A new result buffer of the given type (rbnext null, value zeroed); any type, group code 0
+/// (an entity type in a filter) included.
 /// Free it (and any list it heads) with zcutRelRb.
 ZCAD_PORT struct resbuf* zcutNewRb(int type);
 /// Frees a whole result-buffer list, including the strings of RTSTR elements (and of the
 /// string-valued DXF group codes) and binary chunks. Returns RTNORM.
 ZCAD_PORT int zcutRelRb(struct resbuf* rb);
-/// Builds a list from (type, value) pairs ended by 0: RTSTR and string group codes take
+/// Builds a list from (type, value) pairs ended by 0 or RTNONE (the end is no item): RTSTR and string group codes take
 /// const ZTCHAR*, RTREAL/RTANG/real codes take double, RTSHORT/short codes take int,
-/// RTLONG takes Zdesk::Int32, RTPOINT/RT3DPOINT/point codes take a zds_point, RTENAME and
+/// RTLONG takes Zdesk::Int32, RTDXF0 (an item of group 0, which cannot be written
+/// directly) a text, RTPOINT/RT3DPOINT/point codes take a zds_point, RTENAME and
 /// RTPICKS a zds_name, RTLB/RTLE/RTDOTE/RTNIL/RTT nothing. Null for an unknown type.
 ZCAD_PORT struct resbuf* zcutBuildList(int rtype, ...);
 

@@ -492,6 +492,48 @@ Zcad::ErrorStatus ZcDbTable::subGetGeomExtents(ZcDbExtents& e) const {
     return Zcad::eOk;
 }
 
+namespace {
+
+/// The attribute values of a block cell as texts placed like their definitions in the
+/// fitted block (a table's graphical block holds no attributes): the cell's value for the
+/// definition, else its default; invisible definitions show nothing.
+void appendAttributeTexts(const ZcDbBlockTableRecord& block, const ZcDbTable::Cell& cell,
+                          const ZcGeMatrix3d& placement, const ZcDbEntity& table, ZcDbVoidPtrArray& entities) {
+    for (const ZcDbObjectId& id : block.entityIds()) {
+        auto* def = host::db::peek<ZcDbAttributeDefinition>(id);
+        if (!def || def->isErased() || def->isInvisible())
+            continue;
+        auto value = cell.attributeValues.find(id);
+        const std::wstring text = value != cell.attributeValues.end() ? value->second : def->textStringConst();
+        if (text.empty())
+            continue;
+        ZcDbEntity* shown = nullptr;
+        if (const ZcDbMText* form = def->mtextForm()) {
+            auto* mtext = static_cast<ZcDbMText*>(form->clone());
+            mtext->setContents(text.c_str());
+            shown = mtext;
+        } else {
+            auto* line = new ZcDbText(def->position(), text.c_str(), def->textStyle(), def->height(), def->rotation());
+            line->setNormal(def->normal());
+            line->setOblique(def->oblique());
+            line->setWidthFactor(def->widthFactor());
+            line->mirrorInX(def->isMirroredInX());
+            line->mirrorInY(def->isMirroredInY());
+            line->setHorizontalMode(def->horizontalMode());
+            line->setVerticalMode(def->verticalMode());
+            line->setAlignmentPoint(def->alignmentPoint());
+            shown = line;
+        }
+        shown->setPropertiesFrom(def);
+        if (shown->colorIndex() == 0)  // ByBlock takes the table's colour
+            shown->setColorIndex(table.colorIndex());
+        host::db::ObjectAccess::transform(shown, placement);
+        entities.append(shown);
+    }
+}
+
+}  // namespace
+
 Zcad::ErrorStatus ZcDbTable::subExplode(ZcDbVoidPtrArray& entities) const {
     // The grid's outline and cell borders, the texts as multiline texts and block cells as
     // references scaled into their cells.
@@ -548,6 +590,7 @@ Zcad::ErrorStatus ZcDbTable::subExplode(ZcDbVoidPtrArray& entities) const {
                     ref->setPosition(at((x0 + x1) / 2, (y0 + y1) / 2));
                 }
                 entities.append(ref);
+                appendAttributeTexts(*block, cell, ref->blockTransform(), *this, entities);
             } else if (!cell.text.empty()) {
                 auto* text = new ZcDbMText;
                 text->setPropertiesFrom(this);

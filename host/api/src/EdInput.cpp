@@ -10,6 +10,7 @@
 #include <platform/Session.h>
 
 #include "HostSessionState.h"
+#include "host/ScriptText.h"
 #include "host/SysVars.h"
 #include "host/Ucs.h"
 #include "zcedads.h"
@@ -42,32 +43,8 @@ struct PromptScope {
     }
 };
 
-std::vector<std::wstring> splitBlanks(std::wstring_view text) {
-    std::vector<std::wstring> parts;
-    std::wstring current;
-    for (wchar_t c : text) {
-        if (std::iswspace(c)) {
-            if (!current.empty())
-                parts.push_back(std::move(current));
-            current.clear();
-        } else {
-            current += c;
-        }
-    }
-    if (!current.empty())
-        parts.push_back(std::move(current));
-    return parts;
-}
-
-std::wstring trim(std::wstring_view text) {
-    size_t start = 0;
-    size_t end = text.size();
-    while (start < end && std::iswspace(text[start]))
-        ++start;
-    while (end > start && std::iswspace(text[end - 1]))
-        --end;
-    return std::wstring(text.substr(start, end - start));
-}
+using host::script::splitBlanks;
+using host::script::trim;
 
 /// Whether the answer selects the keyword: the whole keyword, or its abbreviation (its
 /// capital letters). When the capitals lead the keyword, any longer prefix counts too.
@@ -114,96 +91,25 @@ std::optional<std::wstring> findKeyword(std::wstring_view answer) {
 
 bool isCancel(std::wstring_view answer) { return host::detail::equalsNoCase(answer, L"ESC"); }
 
-/// A decimal number: sign, digits with an optional point, an optional exponent.
+/// A number as the session language reads it; false (out untouched) when it is none.
 bool parseNumber(std::wstring_view text, double& out) {
-    const std::wstring s = trim(text);
-    if (s.empty())
-        return false;
-    size_t i = 0;
-    if (s[i] == L'+' || s[i] == L'-')
-        ++i;
-    size_t digits = 0;
-    while (i < s.size() && std::iswdigit(s[i]))
-        ++i, ++digits;
-    if (i < s.size() && s[i] == L'.') {
-        ++i;
-        while (i < s.size() && std::iswdigit(s[i]))
-            ++i, ++digits;
-    }
-    if (digits == 0)
-        return false;
-    if (i < s.size() && (s[i] == L'e' || s[i] == L'E')) {
-        ++i;
-        if (i < s.size() && (s[i] == L'+' || s[i] == L'-'))
-            ++i;
-        size_t exponent = 0;
-        while (i < s.size() && std::iswdigit(s[i]))
-            ++i, ++exponent;
-        if (exponent == 0)
-            return false;
-    }
-    if (i != s.size())
-        return false;
-    out = std::wcstod(s.c_str(), nullptr);
-    return std::isfinite(out);
+    const std::optional<double> value = host::script::parseNumber(text);
+    if (value)
+        out = *value;
+    return value.has_value();
 }
 
-void lastPoint(double out[3]) {
-    out[0] = out[1] = out[2] = 0.0;
+/// A point as typed, relative forms measured from LASTPOINT.
+bool parsePoint(std::wstring_view text, double out[3]) {
+    host::script::Point last{0.0, 0.0, 0.0};
     if (auto v = host::sysVars().get(L"LASTPOINT"))
         for (int i = 0; i < 3; ++i)
-            out[i] = v->point[i];
-}
-
-/// A point as typed, in the user coordinate system: "x,y", "x,y,z", "@dx,dy[,dz]" relative
-/// to the last point, "d<angle" and "@d<angle" polar (degrees), "@" the last point itself.
-bool parsePoint(std::wstring_view text, double out[3]) {
-    std::wstring s = trim(text);
-    if (s.empty())
-        return false;
-    double base[3] = {0, 0, 0};
-    const bool relative = s[0] == L'@';
-    if (relative) {
-        lastPoint(base);
-        s = trim(std::wstring_view(s).substr(1));
-        if (s.empty()) {
-            for (int i = 0; i < 3; ++i)
-                out[i] = base[i];
-            return true;
-        }
-    }
-    const size_t less = s.find(L'<');
-    if (less != std::wstring::npos) {
-        double distance;
-        double angle;
-        if (!parseNumber(std::wstring_view(s).substr(0, less), distance) ||
-            !parseNumber(std::wstring_view(s).substr(less + 1), angle))
-            return false;
-        const double radians = angle * kPi / 180.0;
-        out[0] = base[0] + distance * std::cos(radians);
-        out[1] = base[1] + distance * std::sin(radians);
-        out[2] = base[2];
-        return true;
-    }
-    double p[3] = {0, 0, 0};
-    int count = 0;
-    size_t start = 0;
-    for (;;) {
-        const size_t comma = s.find(L',', start);
-        const std::wstring_view part = std::wstring_view(s).substr(
-            start, comma == std::wstring::npos ? std::wstring::npos : comma - start);
-        if (count == 3 || !parseNumber(part, p[count]))
-            return false;
-        ++count;
-        if (comma == std::wstring::npos)
-            break;
-        start = comma + 1;
-    }
-    if (count < 2)
-        return false;
-    for (int i = 0; i < 3; ++i)
-        out[i] = base[i] + p[i];
-    return true;
+            last[i] = v->point[i];
+    const std::optional<host::script::Point> p = host::script::parsePoint(text, last);
+    if (p)
+        for (int i = 0; i < 3; ++i)
+            out[i] = (*p)[i];
+    return p.has_value();
 }
 
 void rememberPoint(const double p[3]) {
@@ -347,6 +253,22 @@ int store(T value, T* result) {
 namespace host::detail {
 
 void resetEditorState() { state() = EditorState{}; }
+
+PromptReply askLine(const wchar_t* prompt, std::wstring& answer) {
+    switch (ask(prompt, answer)) {
+    case Reply::Cancel:
+        return PromptReply::Cancel;
+    case Reply::Enter:
+        return PromptReply::Enter;
+    case Reply::Text:
+        break;
+    }
+    return PromptReply::Text;
+}
+
+bool parseUserPoint(std::wstring_view text, double out[3]) { return parsePoint(text, out); }
+
+void complain(const wchar_t* message) { ::complain(message); }
 
 }  // namespace host::detail
 

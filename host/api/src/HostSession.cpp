@@ -3,50 +3,17 @@
 
 #include <platform/Session.h>
 
-#include <algorithm>
 #include <cwctype>
-#include <deque>
 #include <exception>
-#include <map>
 
-#include "HostSessionState.h"
+#include "SessionImpl.h"
+#include "host/ScriptText.h"
 #include "host/SysVars.h"
-#include "host/Ucs.h"
-#include "host/db/Listing.h"
 #include "host/db/SessionHooks.h"
 #include "zcedads.h"
 #include "zcedcmd.h"
 
 namespace host {
-
-struct Session::Impl {
-    Session* owner = nullptr;
-    std::deque<std::wstring> input;
-    std::function<bool(std::wstring&)> interactive;
-    std::wstring transcript;
-    std::vector<OutputSink> sinks;
-    bool strict = true;
-    int failures = 0;
-    std::function<int()> openCounter;
-    std::function<void()> newDrawingHandler;
-    std::map<FileAction, FileHandler> fileHandlers;
-    LayoutHandler layoutHandler;
-
-    void deliver(std::wstring_view text, bool echo) {
-        transcript += text;
-        for (const OutputSink& sink : sinks)
-            sink(text, echo);
-    }
-
-    bool nextLine(std::wstring& line);
-    void fail(const std::wstring& message) {
-        detail::writeOutput(L"\n*** " + message);
-        ++failures;
-    }
-    bool directive(const std::wstring& line);
-    bool command(const std::wstring& name, bool prompted);
-    void afterAction() { detail::flushQueuedExpressions(); }
-};
 
 namespace {
 
@@ -92,25 +59,6 @@ bool stripLine(std::wstring& text) {
     return !comment || !text.empty();
 }
 
-std::wstring trimmed(std::wstring_view text) {
-    size_t start = 0;
-    size_t end = text.size();
-    while (start < end && std::iswspace(text[start]))
-        ++start;
-    while (end > start && std::iswspace(text[end - 1]))
-        --end;
-    return std::wstring(text.substr(start, end - start));
-}
-
-/// Splits "word rest" at the first blank.
-std::pair<std::wstring, std::wstring> splitFirst(std::wstring_view text) {
-    const std::wstring t = trimmed(text);
-    size_t blank = 0;
-    while (blank < t.size() && !std::iswspace(t[blank]))
-        ++blank;
-    return {t.substr(0, blank), trimmed(std::wstring_view(t).substr(blank))};
-}
-
 const wchar_t* actionName(Session::FileAction action) {
     switch (action) {
     case Session::FileAction::Open:
@@ -125,33 +73,6 @@ const wchar_t* actionName(Session::FileAction action) {
         return L"pdf";
     }
     return L"?";
-}
-
-bool parseNumber(std::wstring_view text, double& out) {
-    const std::wstring s = trimmed(text);
-    if (s.empty())
-        return false;
-    wchar_t* end = nullptr;
-    out = std::wcstod(s.c_str(), &end);
-    return end && *end == L'\0';
-}
-
-bool parsePoint(std::wstring_view text, double out[3]) {
-    out[0] = out[1] = out[2] = 0.0;
-    int count = 0;
-    size_t start = 0;
-    for (;;) {
-        const size_t comma = text.find(L',', start);
-        const std::wstring_view part =
-            text.substr(start, comma == std::wstring_view::npos ? comma : comma - start);
-        if (count == 3 || !parseNumber(part, out[count]))
-            return false;
-        ++count;
-        if (comma == std::wstring_view::npos)
-            break;
-        start = comma + 1;
-    }
-    return count >= 2;
 }
 
 }  // namespace
@@ -329,7 +250,7 @@ int Session::run() {
             break;
         if (prompted)
             detail::echoAnswer(text);
-        const std::wstring command = trimmed(text);
+        const std::wstring command = script::trim(text);
         if (command.empty())
             continue;
         if (command[0] == L'.')
@@ -345,7 +266,7 @@ bool Session::runLine(std::wstring_view text) {
     std::wstring copy(text);
     if (!stripLine(copy))
         return true;
-    const std::wstring command = trimmed(copy);
+    const std::wstring command = script::trim(copy);
     if (command.empty())
         return true;
     if (command[0] == L'.')
@@ -353,7 +274,7 @@ bool Session::runLine(std::wstring_view text) {
     return impl_->command(command, false);
 }
 
-bool Session::runCommand(std::wstring_view name) { return impl_->command(trimmed(name), false); }
+bool Session::runCommand(std::wstring_view name) { return impl_->command(script::trim(name), false); }
 
 bool Session::Impl::command(const std::wstring& typed, bool prompted) {
     if (detail::equalsNoCase(typed, L"ESC")) {
@@ -404,130 +325,23 @@ bool Session::Impl::command(const std::wstring& typed, bool prompted) {
 }
 
 bool Session::Impl::directive(const std::wstring& text) {
-    auto [word, rest] = splitFirst(std::wstring_view(text).substr(1));
-    const std::wstring name = detail::toUpper(word);
-    Session& session = *owner;
-    bool ok = true;
-    if (name == L"ECHO") {
-        detail::writeOutput(L"\n" + rest);
-    } else if (name == L"UCS") {
-        auto [mode, args] = splitFirst(rest);
-        const std::wstring m = detail::toUpper(mode);
-        if (m == L"WORLD" && args.empty()) {
-            setCurrentUcs(Ucs::world());
-        } else if (m == L"ORIGIN") {
-            auto [pointText, angleText] = splitFirst(args);
-            double origin[3];
-            double degrees = 0.0;
-            if (!parsePoint(pointText, origin) ||
-                (!angleText.empty() && !parseNumber(angleText, degrees))) {
-                fail(L".ucs: expected \"origin x,y[,z] [degrees]\" or \"world\"");
-                return false;
-            }
-            setCurrentUcs(Ucs::rotated(origin, degrees * 3.14159265358979323846 / 180.0));
-        } else {
-            fail(L".ucs: expected \"origin x,y[,z] [degrees]\" or \"world\"");
-            return false;
+    const auto [word, rest] = script::splitFirst(std::wstring_view(text).substr(1));
+    for (const detail::Directive& d : detail::directiveTable()) {
+        if (detail::equalsNoCase(word, d.name)) {
+            const bool ok = d.handler({*this, word, rest});
+            afterAction();
+            return ok;
         }
-    } else if (name == L"SETVAR") {
-        auto [var, value] = splitFirst(rest);
-        std::wstring why;
-        if (var.empty() || !sysVars().setFromText(var, value, &why)) {
-            fail(L".setvar " + detail::toUpper(var) + L": " + (why.empty() ? L"missing name" : why));
-            return false;
-        }
-    } else if (name == L"GETVAR") {
-        if (!sysVars().exists(rest)) {
-            fail(L".getvar " + detail::toUpper(rest) + L": Unknown variable name.");
-            return false;
-        }
-        detail::writeOutput(L"\n" + detail::toUpper(rest) + L" = " + sysVars().formatValue(rest));
-    } else if (name == L"LAYOUT" || name == L"MODEL") {
-        const std::wstring layout = name == L"MODEL" ? L"" : rest;
-        if (name == L"LAYOUT" && layout.empty()) {
-            fail(L".layout: expected a layout name");
-            return false;
-        }
-        if (!layoutHandler) {
-            fail(L"." + detail::toUpper(word) + L": not available yet");
-            return false;
-        }
-        if (!layoutHandler(layout)) {
-            fail(L"." + word + L" " + layout + L": cannot switch to that space");
-            return false;
-        }
-    } else if (name == L"ZOOM") {
-        auto [mode, args] = splitFirst(rest);
-        const std::wstring m = detail::toUpper(mode);
-        detail::ExportSettings& settings = detail::exportSettings();
-        auto [first, second] = splitFirst(args);
-        double a[3], b[3];
-        if ((m == L"EXTENTS" || m == L"E") && args.empty()) {
-            settings.windowSet = false;
-        } else if ((m == L"WINDOW" || m == L"W") && parsePoint(first, a) && parsePoint(second, b) &&
-                   a[0] != b[0] && a[1] != b[1]) {
-            settings.windowSet = true;
-            settings.window[0] = std::min(a[0], b[0]);
-            settings.window[1] = std::min(a[1], b[1]);
-            settings.window[2] = std::max(a[0], b[0]);
-            settings.window[3] = std::max(a[1], b[1]);
-        } else {
-            fail(L".zoom: expected \"extents\" or \"window x1,y1 x2,y2\"");
-            return false;
-        }
-    } else if (name == L"LIST") {
-        for (const std::wstring& entry : host::db::entityListing())
-            detail::writeOutput(L"\n" + entry);
-    } else if (name == L"COUNT" || name == L"OPENCOUNT") {
-        if (!openCounter) {
-            fail(L".opencount: not available yet");
-            return false;
-        }
-        detail::writeOutput(L"\nOpen objects: " + std::to_wstring(openCounter()));
-    } else if (name == L"OPEN" || name == L"SAVE" || name == L"PNG" || name == L"SVG" || name == L"PDF") {
-        const FileAction action = name == L"OPEN"   ? FileAction::Open
-                                  : name == L"SAVE" ? FileAction::Save
-                                  : name == L"PNG"  ? FileAction::Png
-                                  : name == L"SVG"  ? FileAction::Svg
-                                                    : FileAction::Pdf;
-        std::wstring file = rest;
-        int width = 0;
-        if (action == FileAction::Png) {
-            // ".png FILE WIDTH": a last word of digits is the picture's width in pixels.
-            const size_t blank = file.find_last_of(L" \t");
-            if (blank != std::wstring::npos && blank + 1 < file.size() &&
-                file.find_first_not_of(L"0123456789", blank + 1) == std::wstring::npos) {
-                width = std::wcstol(file.c_str() + blank + 1, nullptr, 10);
-                file = trimmed(std::wstring_view(file).substr(0, blank));
-                if (width < 1 || width > 16384) {
-                    fail(L".png: the width must be 1 to 16384 pixels");
-                    return false;
-                }
-            }
-        }
-        if (file.empty()) {
-            fail(L"." + word + L": expected a file name");
-            return false;
-        }
-        detail::exportSettings().pngWidth = width;
-        ok = session.fileAction(action, file);
-        detail::exportSettings().pngWidth = 0;
-    } else if (name == L"NEW") {
-        session.newDrawing();
-    } else if (name == L"LOAD") {
-        ok = session.loadModule(rest);
-    } else if (name == L"UNLOAD") {
-        ok = session.unloadModule(rest);
-    } else if (name == L"LISTED") {
-        session.addLoadedName(rest);
-    } else if (name == L"SUPPORT") {
-        detail::records().supportPaths.push_back(rest);
-    } else {
-        fail(L"Unknown directive ." + word);
-        return false;
     }
-    afterAction();
-    return ok;
+    fail(L"Unknown directive ." + word);
+    return false;
+}
+
+std::vector<Session::DirectiveHelp> Session::directives() {
+    std::vector<DirectiveHelp> list;
+    for (const detail::Directive& d : detail::directiveTable())
+        list.push_back({d.usage, d.help});
+    return list;
 }
 
 int Session::failures() const { return impl_->failures; }

@@ -36,6 +36,17 @@ void flushQueuedExpressions();
 /// Editor state that lasts for one prompt (zcedInitGet) and the last keyword answer.
 void resetEditorState();
 
+/// How a prompt was answered.
+enum class PromptReply { Text, Enter, Cancel };
+/// Prints the prompt (nullable) and takes one answer as the editor's prompts do: Cancel for
+/// "ESC" or input that ran out (shown as "*Cancel*"), Enter for an empty answer, otherwise
+/// the trimmed text (echoed after the prompt).
+PromptReply askLine(const wchar_t* prompt, std::wstring& answer);
+/// A point as the prompts read it (user coordinates; relative and polar forms included).
+bool parseUserPoint(std::wstring_view text, double out[3]);
+/// Prints "\n" and the message: the editor's complaint about an answer.
+void complain(const wchar_t* message);
+
 /// Module table (ModuleTable.cpp).
 std::vector<ModuleInfo> moduleList();
 void addPhantomModule(const std::wstring& name);

@@ -4,8 +4,10 @@
 #include <cwctype>
 #include <limits>
 #include <map>
+#include <optional>
 
 #include "HostSessionState.h"
+#include "host/ScriptText.h"
 #include "host/SysVars.h"
 #include "zcedads.h"
 #include "zcutads.h"
@@ -348,19 +350,6 @@ bool SysVars::hostSetPoint(std::wstring_view name, const double point[3]) {
     return hostSet(name, v);
 }
 
-namespace {
-
-bool parseNumber(std::wstring_view text, double& out) {
-    const std::wstring s(text);
-    if (s.empty())
-        return false;
-    wchar_t* end = nullptr;
-    out = std::wcstod(s.c_str(), &end);
-    return end && *end == L'\0' && std::isfinite(out) && !std::iswspace(s[0]);
-}
-
-}  // namespace
-
 bool SysVars::setFromText(std::wstring_view name, std::wstring_view text, std::wstring* error) {
     auto fail = [&](const wchar_t* why) {
         if (error)
@@ -376,13 +365,19 @@ bool SysVars::setFromText(std::wstring_view name, std::wstring_view text, std::w
     double n = 0;
     switch (entry->value.type) {
     case Type::Short:
-        if (!parseNumber(text, n) || n != std::floor(n) || n < kMinShort || n > kMaxShort)
+        if (const auto number = script::parseNumber(text))
+            n = *number;
+        else
+            return fail(L"Requires an integer value.");
+        if (n != std::floor(n) || n < kMinShort || n > kMaxShort)
             return fail(L"Requires an integer value.");
         rb.restype = RTSHORT;
         rb.resval.rint = static_cast<short>(n);
         break;
     case Type::Real:
-        if (!parseNumber(text, n))
+        if (const auto number = script::parseNumber(text))
+            n = *number;
+        else
             return fail(L"Requires a real value.");
         rb.restype = RTREAL;
         rb.resval.rreal = n;
@@ -398,25 +393,12 @@ bool SysVars::setFromText(std::wstring_view name, std::wstring_view text, std::w
     }
     case Type::Point2d:
     case Type::Point3d: {
-        double p[3] = {0, 0, 0};
-        int count = 0;
-        size_t start = 0;
-        for (;;) {
-            const size_t comma = text.find(L',', start);
-            const std::wstring_view part =
-                text.substr(start, comma == std::wstring_view::npos ? comma : comma - start);
-            if (count == 3 || !parseNumber(part, p[count]))
-                return fail(L"Requires a point.");
-            ++count;
-            if (comma == std::wstring_view::npos)
-                break;
-            start = comma + 1;
-        }
-        if (count < 2)
+        const std::optional<script::Point> p = script::parseCoordinates(text);
+        if (!p)
             return fail(L"Requires a point.");
         rb.restype = RT3DPOINT;
         for (int i = 0; i < 3; ++i)
-            rb.resval.rpoint[i] = p[i];
+            rb.resval.rpoint[i] = (*p)[i];
         break;
     }
     }

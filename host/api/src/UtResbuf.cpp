@@ -70,8 +70,7 @@ ResbufKind resbufKind(int t) {
 resbuf* copyResbuf(const resbuf* rb) {
     if (!rb)
         return nullptr;
-    resbuf* copy = zcutNewRb(rb->restype == 0 ? RTNONE : rb->restype);
-    copy->restype = rb->restype;
+    resbuf* copy = zcutNewRb(rb->restype);
     copy->resval = rb->resval;
     switch (resbufKind(rb->restype)) {
     case ResbufKind::String:
@@ -94,8 +93,6 @@ resbuf* copyResbuf(const resbuf* rb) {
 }  // namespace host
 
 resbuf* zcutNewRb(int type) {
-    if (type == 0)
-        return nullptr;
     auto* rb = new resbuf;
     std::memset(rb, 0, sizeof(resbuf));
     rb->restype = static_cast<short>(type);
@@ -127,8 +124,9 @@ resbuf* zcutBuildList(int rtype, ...) {
     resbuf* head = nullptr;
     resbuf* tail = nullptr;
     bool failed = false;
-    for (int type = rtype; type != 0; type = va_arg(args, int)) {
-        resbuf* rb = zcutNewRb(type);
+    // The list ends at 0 or at RTNONE (the form selection filters use); neither is an item.
+    for (int type = rtype; type != 0 && type != RTNONE; type = va_arg(args, int)) {
+        resbuf* rb = zcutNewRb(type == RTDXF0 ? 0 : type);  // RTDXF0 stands for group 0
         switch (host::resbufKind(type)) {
         case host::ResbufKind::String:
             rb->resval.rstring = zcutNewBuffer(va_arg(args, const ZTCHAR*));
@@ -164,7 +162,7 @@ resbuf* zcutBuildList(int rtype, ...) {
         }
         case host::ResbufKind::None:
             if (type != RTLB && type != RTLE && type != RTDOTE && type != RTNIL &&
-                type != RTT && type != RTNONE && type != RTVOID && type != -3)
+                type != RTT && type != RTVOID && type != -3)
                 failed = true;
             break;
         case host::ResbufKind::Binary:

@@ -62,18 +62,18 @@ Session language (one line = what the user types at the command line):
   12.5               a number; a keyword by its name or capital letters
   (empty line)       Enter (at the command prompt: nothing)
   ESC                Escape
+  At "Select objects:" (repeated until an empty line ends the selection):
+    ALL  LAST  P     every object of the current space; the last one drawn; the previous set
+    W x1,y1 x2,y2    the objects inside the window (W alone asks for the corners)
+    C x1,y1 x2,y2    the objects inside or crossing it (C alone asks for the corners)
+    x,y              the object under the point (of several, the one with the smallest extents)
+  At a drag prompt: x,y where the objects go; Enter leaves them; ESC cancels
   ; text             comment (at line start, or after a blank); comment-only lines are skipped
-  .echo TEXT         print TEXT on the command line
-  .ucs origin x,y[,z] [degrees]   set the UCS (origin, rotation about Z)
-  .ucs world         back to the world coordinate system
-  .setvar NAME VALUE set a system variable;  .getvar NAME  prints "NAME = value"
-  .layout NAME       switch to a paper-space layout;  .model  back to model space
-  .opencount         print "Open objects: N" (database objects currently open)
-  .open FILE  .save FILE  .png FILE  .svg FILE  .new
-  .load PATH         load an application module;  .unload NAME  unload it
-  .listed NAME       let the host list NAME as a loaded module (nothing is loaded)
-  .support DIR       add a folder to the file search path
+Host directives:
+)USAGE";
 
+// Printed after the directives, which come from the session's own table.
+const char kUsageEnd[] = R"USAGE(
 Command line (and transcript) format:
   "\nCommand: NAME" before each command (NAME as typed); each answer is shown after its
   prompt and the user's Enter starts the next line; Escape shows "*Cancel*"; an unknown
@@ -91,6 +91,18 @@ Exit status (with a one-line reason on standard error unless 0 or 1):
   4  a file that cannot be read (--script, --open) or written (--transcript)
   5  the drawing of --open could not be opened (nothing is saved or exported)
 )USAGE";
+
+void printUsage() {
+    std::fputs(kUsage, stdout);
+    constexpr size_t kColumn = 20;
+    for (const host::Session::DirectiveHelp& d : host::Session::directives()) {
+        std::string usage = "  " + platform::toUtf8(d.usage);
+        usage += usage.size() <= kColumn ? std::string(kColumn - usage.size(), ' ')
+                                        : "\n" + std::string(kColumn, ' ');
+        std::printf("%s %s\n", usage.c_str(), platform::toUtf8(d.help).c_str());
+    }
+    std::fputs(kUsageEnd, stdout);
+}
 
 std::wstring windowsPath(const fs::path& path) {
     return platform::toWindowsPath(fs::absolute(path).lexically_normal().string());
@@ -169,7 +181,7 @@ int parse(int argc, char** argv, Options& o) {
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--help" || arg == "-h") {
-            std::fputs(kUsage, stdout);
+            printUsage();
             return 0;
         }
         if (arg == "--no-module") {

@@ -2,6 +2,7 @@
 #include "host/dxf/Document.h"
 
 #include <cctype>
+#include <unordered_set>
 #include <utility>
 
 namespace host::dxf {
@@ -12,6 +13,12 @@ bool sameName(std::string_view a, std::string_view b) {
     if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
       return false;
   return true;
+}
+
+std::string nameKey(std::string_view name) {
+  std::string key(name);
+  for (char& c : key) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return key;
 }
 
 const HeaderVar* Header::find(std::string_view name) const {
@@ -186,6 +193,45 @@ void renameR12Spaces(Document& doc) {
     if (Block* b = doc.findBlock(r12)) b->def.name = name;
     if (BlockRecord* r = doc.tables.blockRecords.find(r12)) r->name = name;
   }
+}
+
+void completeStandardRecords(Document& doc) {
+  renameR12Spaces(doc);
+  const Document standard = newDocument();
+  auto merge = [](auto& into, const auto& from) {
+    std::unordered_set<std::string> have;
+    for (const auto& r : into.records) have.insert(nameKey(r.name));
+    for (const auto& r : from.records)
+      if (have.insert(nameKey(r.name)).second) into.records.push_back(r);
+  };
+  merge(doc.tables.linetypes, standard.tables.linetypes);
+  merge(doc.tables.layers, standard.tables.layers);
+  merge(doc.tables.styles, standard.tables.styles);
+  merge(doc.tables.appids, standard.tables.appids);
+
+  std::unordered_set<std::string> blocks, records;
+  for (const Block& b : doc.blocks) blocks.insert(nameKey(b.name()));
+  for (const BlockRecord& r : doc.tables.blockRecords.records) records.insert(nameKey(r.name));
+  for (const Block& b : standard.blocks)
+    if (blocks.insert(nameKey(b.name())).second) doc.blocks.push_back(b);
+  // Block definitions without a record (R12) get one.
+  for (const Block& b : doc.blocks)
+    if (records.insert(nameKey(b.name())).second) doc.tables.blockRecords.records.emplace_back().name = b.name();
+
+  // Layers only named by entities.
+  std::unordered_set<std::string> layers;
+  for (const Layer& l : doc.tables.layers.records) layers.insert(nameKey(l.name));
+  auto addLayer = [&](const Entity& e) {
+    if (!e.layer.empty() && layers.insert(nameKey(e.layer)).second) doc.tables.layers.records.emplace_back().name = e.layer;
+  };
+  auto addLayers = [&](const std::vector<Entity>& list) {
+    for (const Entity& e : list) {
+      addLayer(e);
+      for (const Entity& c : e.children) addLayer(c);
+    }
+  };
+  addLayers(doc.entities);
+  for (const Block& b : doc.blocks) addLayers(b.entities);
 }
 
 Document newDocument() {

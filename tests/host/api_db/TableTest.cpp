@@ -64,19 +64,28 @@ TEST_F(DbTableTest, BlockCellsWithAttributeValues) {
     EXPECT_STREQ(L"Exit", value);
     zcutDelBuffer(value);
 
-    // Exploded, the block cell is a reference scaled into its cell.
+    // Exploded, the block cell is a reference scaled into its cell, with the attribute's
+    // value as a text placed by the same scaling.
     ZcDbVoidPtrArray parts;
     ASSERT_EQ(Zcad::eOk, table.explode(parts));
     int references = 0;
+    double scale = 0;
+    std::vector<const ZcDbText*> values;
     for (void* p : parts) {
         auto* e = static_cast<ZcDbEntity*>(p);
         if (auto* ref = ZcDbBlockReference::cast(e)) {
             ++references;
-            EXPECT_LT(ref->scaleFactors().sx, 1.0);
+            scale = ref->scaleFactors().sx;
+        } else if (auto* text = ZcDbText::cast(e)) {
+            values.push_back(text);
         }
-        delete e;
     }
     EXPECT_EQ(1, references);
+    EXPECT_LT(scale, 1.0);
+    ASSERT_EQ(values.size(), 1u);
+    EXPECT_STREQ(values[0]->textStringConst(), L"Exit");
+    for (void* p : parts)
+        delete static_cast<ZcDbEntity*>(p);
 }
 
 }  // namespace

@@ -82,6 +82,45 @@ TEST(RuntimeSessionTest, UcsDirectiveAndBadDirectivesCountAsFailures) {
     EXPECT_TRUE(host::currentUcs().isWorld());
 }
 
+TEST(RuntimeSessionTest, DirectivesReadNumbersAsPromptsDo) {
+    // What a prompt refuses, a directive and a system variable refuse too.
+    const struct {
+        const wchar_t* line;
+        const wchar_t* failure;
+    } cases[] = {
+        {L".ucs origin inf,0", L"\n*** .ucs: expected \"origin x,y[,z] [degrees]\" or \"world\"\n"},
+        {L".ucs origin 1,2 nan", L"\n*** .ucs: expected \"origin x,y[,z] [degrees]\" or \"world\"\n"},
+        {L".setvar USERR1 0x10", L"\n*** .setvar USERR1: Requires a real value.\n"},
+        {L".setvar USERR1 1e999", L"\n*** .setvar USERR1: Requires a real value.\n"},
+        {L".setvar INSBASE 1,inf", L"\n*** .setvar INSBASE: Requires a point.\n"},
+    };
+    for (const auto& c : cases) {
+        host::Session session;
+        session.feed({c.line});
+        EXPECT_EQ(session.run(), 1) << platform::toUtf8(c.line);
+        EXPECT_EQ(session.transcript(), c.failure) << platform::toUtf8(c.line);
+        EXPECT_TRUE(host::currentUcs().isWorld());
+    }
+    host::Session session;
+    session.feed({L".ucs origin 1.5e1,2 ", L".setvar INSBASE 1,2,3", L".getvar insbase"});
+    EXPECT_EQ(session.run(), 0);
+    EXPECT_DOUBLE_EQ(host::currentUcs().origin[0], 15);
+    EXPECT_EQ(session.transcript(), L"\nINSBASE = 1.0000,2.0000,3.0000\n");
+}
+
+TEST(RuntimeSessionTest, TheReadmeListsEveryDirective) {
+    std::FILE* file = std::fopen(TAVRIX_SOURCE_DIR "/README.md", "rb");
+    ASSERT_NE(file, nullptr);
+    std::string readme;
+    char buffer[4096];
+    for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, file)) > 0;)
+        readme.append(buffer, n);
+    std::fclose(file);
+    for (const host::Session::DirectiveHelp& d : host::Session::directives())
+        EXPECT_NE(readme.find("`" + platform::toUtf8(d.usage) + "`"), std::string::npos)
+            << platform::toUtf8(d.usage);
+}
+
 TEST(RuntimeSessionTest, StrictModeReportsOpenObjects) {
     host::Session session;
     registerCommands();

@@ -94,6 +94,13 @@ public:
     bool runLine(std::wstring_view line);
     /// Runs a command by name (prints "Command: NAME" first); false when it is unknown.
     bool runCommand(std::wstring_view name);
+    /// One host directive as `cadhost --help` lists it.
+    struct DirectiveHelp {
+        std::wstring usage;  ///< the line as typed, e.g. ".setvar NAME VALUE"
+        std::wstring help;   ///< what it does
+    };
+    /// The host directives (".name args") in the order they are documented.
+    static std::vector<DirectiveHelp> directives();
     /// Commands (and directives) that left database objects open, or threw.
     int failures() const;
     /// Strict mode: after each command the open-object counter must report 0 (default on).

@@ -142,4 +142,10 @@ bool validRecordName(std::string_view name);
 /// has the later name keeps its block and the R12 one stays an ordinary block.
 void renameR12Spaces(Document& doc);
 
+/// Gives a drawing the records every drawing has when the file lacks them (R12 files,
+/// fragments): the standard linetypes, layer "0", text style Standard, application ACAD, the
+/// layout blocks, a block record for every block definition and a layer for every layer
+/// name an entity uses. Renames the R12 layout blocks first. Linear in the drawing's size.
+void completeStandardRecords(Document& doc);
+
 }  // namespace host::dxf

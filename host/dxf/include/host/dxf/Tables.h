@@ -82,6 +82,8 @@ struct Table {
 
 /// Case-insensitive comparison of table names (DXF names are not case sensitive).
 bool sameName(std::string_view a, std::string_view b);
+/// The key under which sameName names are equal (ASCII letters lower-cased).
+std::string nameKey(std::string_view name);
 
 template <class R>
 R* Table<R>::find(std::string_view name) {
