@@ -30,15 +30,8 @@ if(NOT listing STREQUAL expected)
   message(FATAL_ERROR "the plan differs from ${EXPECTED}:\n${difference}")
 endif()
 
-execute_process(COMMAND /usr/bin/python3 -c "import ezdxf" RESULT_VARIABLE no_ezdxf OUTPUT_QUIET ERROR_QUIET)
-if(NOT no_ezdxf)
-  execute_process(COMMAND /usr/bin/python3 -c
-    "import sys, ezdxf\ndoc = ezdxf.readfile(sys.argv[1])\na = doc.audit()\nfor e in a.errors + a.fixes: print(e.message)\nsys.exit(len(a.errors) + len(a.fixes))"
-    ${WORK}/plan.dxf RESULT_VARIABLE audit OUTPUT_VARIABLE report ERROR_VARIABLE report)
-  if(audit)
-    message(FATAL_ERROR "ezdxf's audit of plan.dxf:\n${report}")
-  endif()
-endif()
+include(${CMAKE_CURRENT_LIST_DIR}/../common/EzdxfAudit.cmake)
+ezdxf_audit(${WORK}/plan.dxf report)
 
 find_program(LIBRECAD librecad)
 find_program(TIMEOUT timeout)
