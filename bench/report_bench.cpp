@@ -59,6 +59,21 @@ public:
     }
     ~Plan() { zcdbHostApplicationServices()->setWorkingDatabase(nullptr); }
 
+    /// The rows of the table in model space (0 without one).
+    int tableRows() const {
+        ZcDbBlockTableRecord* space = nullptr;
+        if (zcdbOpenObject(space, db_->modelSpaceId(), ZcDb::kForRead) != Zcad::eOk)
+            return 0;
+        int rows = 0;
+        for (const ZcDbObjectId& id : space->entityIds())
+            if (ZcDbTable* table = nullptr; zcdbOpenObject(table, id, ZcDb::kForRead) == Zcad::eOk) {
+                rows = static_cast<int>(table->numRows());
+                table->close();
+            }
+        space->close();
+        return rows;
+    }
+
     Report_Data items;
 
 private:
@@ -117,6 +132,8 @@ void BM_ReportCommand(benchmark::State& state) {
         state.ResumeTiming();
         session.runCommand(L"TavrixReport");
         state.PauseTiming();
+        if (int rows = plan->tableRows(); rows != kSigns + 1)
+            state.SkipWithError(("the report wrote " + std::to_string(rows) + " rows").c_str());
         plan.reset();
         session.clearTranscript();
         state.ResumeTiming();

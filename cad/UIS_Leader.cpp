@@ -128,6 +128,10 @@ int UIS_Leader::attachAnnotation(const ZcDbObjectId& annotation) {
 int UIS_Leader::close() {
     if (leader == nullptr)
         return CadStatus::kNoEntity;
+    // create() and draw() close the leader themselves; closing an object that is not open
+    // would only give the host's invalid-open-state status for a leader that is fine.
+    if (!leader->isReadEnabled())
+        return CadStatus::kOk;
     return leader->close();
 }
 

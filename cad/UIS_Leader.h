@@ -33,7 +33,8 @@ public:
     /// Attaches the object as the leader's annotation: kNoEntity without a leader, the open
     /// status, the attach status when it failed, otherwise the close status.
     int attachAnnotation(const ZcDbObjectId& annotation);
-    /// Closes the leader: the close status (kNoEntity without a leader).
+    /// Closes the leader when it is open: the close status, 0 when it is closed already
+    /// (create() and draw() close it themselves), kNoEntity without a leader.
     int close();
     /// The leader's last vertex into out: the open status or the close status.
     int endPoint(ZcGePoint3d& out);

@@ -19,6 +19,7 @@ function(tavrix_add_test name dir)
   endif()
   add_executable(${name} ${sources})
   target_link_libraries(${name} PRIVATE ${ARGN} GTest::gtest GTest::gtest_main)
+  target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests/common)
   target_compile_definitions(${name} PRIVATE
     TAVRIX_BUILD_DIR="${CMAKE_BINARY_DIR}"
     TAVRIX_INSTALL_DIR="${TAVRIX_INSTALL_DIR}"

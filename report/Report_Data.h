@@ -5,7 +5,6 @@
 #include <afxstr.h>
 #include <zcdbid.h>
 
-#include "cad/Drawable.h"
 #include "cad/Iterator.h"
 #include "support/Arr.h"
 

@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+#include <platform/text/Unicode.h>
+
 namespace rc {
 namespace {
 
@@ -24,61 +26,14 @@ const char16_t kCp1252High[32] = {0x20AC, 0xFFFD, 0x201A, 0x0192, 0x201E, 0x2026
                                   0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0xFFFD, 0x017E, 0x0178};
 
 std::wstring fromUtf16(std::string_view bytes, bool bigEndian) {
-    std::wstring out;
+    std::u16string units;
+    units.reserve(bytes.size() / 2);
     for (size_t i = 0; i + 1 < bytes.size(); i += 2) {
         const auto b0 = static_cast<unsigned char>(bytes[i]);
         const auto b1 = static_cast<unsigned char>(bytes[i + 1]);
-        uint32_t unit = bigEndian ? (b0 << 8 | b1) : (b1 << 8 | b0);
-        if (unit >= 0xD800 && unit < 0xDC00 && i + 3 < bytes.size()) {
-            const auto c0 = static_cast<unsigned char>(bytes[i + 2]);
-            const auto c1 = static_cast<unsigned char>(bytes[i + 3]);
-            const uint32_t low = bigEndian ? (c0 << 8 | c1) : (c1 << 8 | c0);
-            if (low >= 0xDC00 && low < 0xE000) {
-                unit = 0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00);
-                i += 2;
-            }
-        }
-        out += static_cast<wchar_t>(unit);
+        units += static_cast<char16_t>(bigEndian ? (b0 << 8 | b1) : (b1 << 8 | b0));
     }
-    return out;
-}
-
-// Decodes UTF-8; false when the bytes are not valid UTF-8.
-bool fromUtf8(std::string_view bytes, std::wstring& out) {
-    out.clear();
-    for (size_t i = 0; i < bytes.size();) {
-        const auto c = static_cast<unsigned char>(bytes[i]);
-        int extra;
-        uint32_t cp;
-        if (c < 0x80) {
-            extra = 0;
-            cp = c;
-        } else if ((c & 0xE0) == 0xC0) {
-            extra = 1;
-            cp = c & 0x1F;
-        } else if ((c & 0xF0) == 0xE0) {
-            extra = 2;
-            cp = c & 0x0F;
-        } else if ((c & 0xF8) == 0xF0) {
-            extra = 3;
-            cp = c & 0x07;
-        } else {
-            return false;
-        }
-        if (i + static_cast<size_t>(extra) >= bytes.size())
-            return false;
-        for (int k = 1; k <= extra; ++k) {
-            const auto d = static_cast<unsigned char>(bytes[i + static_cast<size_t>(k)]);
-            if ((d & 0xC0) != 0x80)
-                return false;
-            cp = (cp << 6) | (d & 0x3F);
-        }
-        if ((extra == 1 && cp < 0x80) || (extra == 2 && cp < 0x800) || (extra == 3 && (cp < 0x10000 || cp > 0x10FFFF)))
-            return false;
-        out += static_cast<wchar_t>(cp);
-        i += static_cast<size_t>(extra) + 1;
-    }
-    return true;
+    return platform::text::wideFromUtf16(units);
 }
 
 std::wstring fromCodePage(std::string_view bytes, bool cp1250) {
@@ -109,34 +64,12 @@ std::wstring decodeSource(std::string_view bytes) {
         bytes.remove_prefix(3);
     else if (bytes.size() >= 4 && bytes[0] != '\0' && bytes[1] == '\0' && bytes[2] != '\0' && bytes[3] == '\0')
         return fromUtf16(bytes, false);
-    std::wstring text;
-    if (fromUtf8(bytes, text))
-        return text;
+    if (platform::text::isValidUtf8(bytes))
+        return platform::text::wideFromUtf8(bytes);
     const bool cp1250 = bytes.find("code_page(1250)") != std::string_view::npos;
     return fromCodePage(bytes, cp1250);
 }
 
-std::string narrow(std::wstring_view text) {
-    std::string out;
-    for (wchar_t wc : text) {
-        const auto cp = static_cast<uint32_t>(wc);
-        if (cp < 0x80) {
-            out += static_cast<char>(cp);
-        } else if (cp < 0x800) {
-            out += static_cast<char>(0xC0 | (cp >> 6));
-            out += static_cast<char>(0x80 | (cp & 0x3F));
-        } else if (cp < 0x10000) {
-            out += static_cast<char>(0xE0 | (cp >> 12));
-            out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (cp & 0x3F));
-        } else {
-            out += static_cast<char>(0xF0 | (cp >> 18));
-            out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-            out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (cp & 0x3F));
-        }
-    }
-    return out;
-}
+std::string narrow(std::wstring_view text) { return platform::text::utf8FromWide(text); }
 
 }  // namespace rc

@@ -3,6 +3,7 @@
 #include <fstream>
 
 #include "CadTestSupport.h"
+#include "TempDrive.h"
 #include "cad/Blocks.h"
 #include "platform/Paths.h"
 
@@ -55,11 +56,10 @@ TEST_F(CadBlocksTest, WithoutADatabaseNothingIsListed) {
 }
 
 TEST_F(CadBlocksTest, RemoveUnavailableKeepsBlocksFilesAndFolders) {
-    std::filesystem::path folder = std::filesystem::temp_directory_path() / "tavrix-cad-blocks";
-    std::filesystem::create_directories(folder);
-    std::ofstream(folder / "Sign.dwg") << "0\nEOF\n";
-    std::wstring file = platform::toWindowsPath((folder / "Sign.dwg").string());
-    std::wstring dir = platform::toWindowsPath(folder.string());
+    tavrix::test::TempDrive folder(0);
+    folder.write("Sign.dwg", "0\nEOF\n");
+    std::wstring file = folder.windowsPath("Sign.dwg");
+    std::wstring dir = platform::toWindowsPath(folder.root().string());
     defineBlock(L"Exit", {});
 
     CStringArray list;
@@ -68,7 +68,6 @@ TEST_F(CadBlocksTest, RemoveUnavailableKeepsBlocksFilesAndFolders) {
         list.Add(entry);
     removeUnavailable(list);
     EXPECT_EQ(namesOf(list), (std::vector<std::wstring>{L"EXIT", file, dir}));
-    std::filesystem::remove_all(folder);
 }
 
 }  // namespace

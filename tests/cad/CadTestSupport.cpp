@@ -53,23 +53,6 @@ ZcDbObjectId CadTest::defineBlock(const wchar_t* name, std::initializer_list<ZcD
     return id;
 }
 
-ZcDbObjectIdArray CadTest::entitiesOf(ZcDbObjectId block) const {
-    ZcDbObjectIdArray ids;
-    ZcDbBlockTableRecord* record = nullptr;
-    if (zcdbOpenObject(record, block, ZcDb::kForRead) != Zcad::eOk)
-        return ids;
-    ZcDbBlockTableRecordIterator* iterator = nullptr;
-    record->newIterator(iterator);
-    for (; !iterator->done(); iterator->step()) {
-        ZcDbObjectId id;
-        iterator->getEntityId(id);
-        ids.append(id);
-    }
-    delete iterator;
-    record->close();
-    return ids;
-}
-
 void CadTest::erase(ZcDbObjectId id) {
     ZcDbObject* object = nullptr;
     ASSERT_EQ(zcdbOpenObject(object, id, ZcDb::kForWrite), Zcad::eOk);

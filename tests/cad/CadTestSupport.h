@@ -29,8 +29,7 @@ protected:
     /// A new block definition with the entities (closed) and base point; its id.
     ZcDbObjectId defineBlock(const wchar_t* name, std::initializer_list<ZcDbEntity*> entities,
                              const ZcGePoint3d& origin = ZcGePoint3d::kOrigin);
-    /// The ids of the entities of a block record, in order, erased ones skipped.
-    ZcDbObjectIdArray entitiesOf(ZcDbObjectId block) const;
+    /// The ids of model space's entities (entitiesOf).
     ZcDbObjectIdArray modelSpaceEntities() const { return entitiesOf(db->modelSpaceId()); }
     /// Erases the object of id (opened for write and closed).
     void erase(ZcDbObjectId id);

@@ -14,6 +14,7 @@
 #include "cad/DwgBlockImporter.h"
 #include "host/db/Database.h"
 #include "platform/Paths.h"
+#include "TempDrive.h"
 
 namespace {
 
@@ -24,20 +25,13 @@ class CadDwgBlockImporterTest : public CadTest {
 protected:
     void SetUp() override {
         CadTest::SetUp();
-        std::string pattern = (std::filesystem::temp_directory_path() / "tavrix-cad-XXXXXX").string();
-        root_ = mkdtemp(pattern.data());
-        std::filesystem::create_directories(root_ / "Lib");
-        std::filesystem::copy_file(std::filesystem::path(TAVRIX_CAD_DATA_DIR) / "Sign.dwg", root_ / "Lib" / "Exit.dwg");
-    }
-    void TearDown() override {
-        std::error_code ignored;
-        std::filesystem::remove_all(root_, ignored);
-        CadTest::TearDown();
+        folder_.folder("Lib");
+        std::filesystem::copy_file(std::filesystem::path(TAVRIX_CAD_DATA_DIR) / "Sign.dwg", folder_.at("Lib/Exit.dwg"));
     }
 
     /// The Windows path of a path below the temporary folder.
     CString pathOf(const std::string& relative) const {
-        return CString(platform::toWindowsPath((root_ / relative).string()).c_str());
+        return CString(folder_.windowsPath(relative).c_str());
     }
     CString libraryFolder() const { return pathOf("Lib") + L"\\"; }
 
@@ -61,7 +55,7 @@ protected:
         return flags;
     }
 
-    std::filesystem::path root_;
+    tavrix::test::TempDrive folder_{0};
 };
 
 TEST_F(CadDwgBlockImporterTest, ExistingBlockIsUsedAndNothingIsRead) {
@@ -153,7 +147,7 @@ TEST_F(CadDwgBlockImporterTest, ImportedSignIsInsertedWithItsNonConstantAttribut
 
 TEST_F(CadDwgBlockImporterTest, UnreadableFileGivesTheHostsStatusAndNoBlock) {
     // A binary drawing, which the codec does not read.
-    std::ofstream(root_ / "Lib" / "Broken.dwg", std::ios::binary) << std::string("AC1032\0\0\0\0\0\x01\x02\xff", 14);
+    folder_.write("Lib/Broken.dwg", std::string("AC1032\0\0\0\0\0\x01\x02\xff", 14));
     int before = blockCount();
     DwgBlockImporter importer(pathOf("Lib/Broken.dwg"), L"Broken");
     int result = importer.import();

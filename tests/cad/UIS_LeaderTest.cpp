@@ -97,6 +97,21 @@ TEST_F(CadLeaderTest, DrawAddsOneVertexPerPickedPointUntilEnter) {
     EXPECT_EQ(transcript.rfind(L"\nNext point: ", 0), 0u);
 }
 
+TEST_F(CadLeaderTest, CloseAfterDrawSucceedsSilentlyAndLeavesNothingOpen) {
+    session->feed({L"10,0", L""});
+    UIS_Leader leader;
+    ASSERT_EQ(leader.draw(ZcGePoint3d(0, 0, 0), L"Next point"), 0);
+    takeTranscript();
+    EXPECT_EQ(leader.close(), 0);
+    EXPECT_EQ(leader.close(), 0);
+    EXPECT_EQ(takeTranscript(), L"");
+    // A leader held open by its wrapper's caller is closed for real.
+    ZcDbLeader* open = nullptr;
+    ASSERT_EQ(zcdbOpenObject(open, leader.objectId(), ZcDb::kForRead), Zcad::eOk);
+    EXPECT_EQ(leader.close(), 0);
+    EXPECT_FALSE(open->isReadEnabled());
+}
+
 TEST_F(CadLeaderTest, DrawWithoutAFirstPointGivesNoPoint) {
     session->feed({L"ESC"});
     UIS_Leader leader;
@@ -120,7 +135,7 @@ TEST_F(CadLeaderTest, DrawContinuesAHeldLeader) {
 TEST_F(CadLeaderTest, ArrowBlockSizeAnnotationAndEndPoint) {
     UIS_Leader leader;
     ASSERT_EQ(leader.create(ZcGePoint3d(10, 5, 0), ZcGePoint3d(2, 3, 0)), 0);
-    EXPECT_NE(leader.close(), 0);  // create closed it already
+    EXPECT_EQ(leader.close(), 0);  // create closed it already: nothing to do
     EXPECT_EQ(leader.setArrowBlock(L"Dot"), 0);
     leader.setArrowSize(7.5);
     EXPECT_EQ(leader.arrowSize, 7.5);

@@ -11,6 +11,26 @@
 #include "host/db/Database.h"
 #include "zcdbheaders.h"
 
+/// The ids of the entities of a block record, in block order, erased ones skipped; empty
+/// when the record does not open.
+inline ZcDbObjectIdArray entitiesOf(ZcDbObjectId block) {
+    ZcDbObjectIdArray ids;
+    ZcDbBlockTableRecord* record = nullptr;
+    if (zcdbOpenObject(record, block, ZcDb::kForRead) != Zcad::eOk)
+        return ids;
+    ZcDbBlockTableRecordIterator* iterator = nullptr;
+    if (record->newIterator(iterator, true, true) == Zcad::eOk) {
+        for (; !iterator->done(); iterator->step(true, true)) {
+            ZcDbObjectId id;
+            if (iterator->getEntityId(id) == Zcad::eOk)
+                ids.append(id);
+        }
+        delete iterator;
+    }
+    record->close();
+    return ids;
+}
+
 class StrictDatabaseTest : public ::testing::Test {
 protected:
     void SetUp() override {

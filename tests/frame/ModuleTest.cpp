@@ -101,9 +101,9 @@ TEST_F(ModuleTest, RegistersSixCommandsInItsGroupAndRemovesThemAtUnload)
             EXPECT_EQ(global->UIContext(), nullptr);
             EXPECT_EQ(global->resourceHandle(), nullptr);
         }
-        // The four class commands run their start step and end quietly for now.
+        // The class commands start under their own names; with no input they end at once.
         for (const wchar_t* name : {L"TavrixDrogaEwakuacyjna", L"TavrixReport", L"TavrixJestesTu"})
-            EXPECT_EQ(run(session, name), std::wstring(L"\nCommand: ") + name);
+            EXPECT_EQ(run(session, name).rfind(std::wstring(L"\nCommand: ") + name, 0), 0u) << utf8(name);
 
         bool found = false;
         for (const host::ModuleInfo& module : session.modules()) {

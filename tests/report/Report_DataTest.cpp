@@ -4,7 +4,7 @@
 #include "LiteralGrouping.h"
 #include "report/Report_Data.h"
 #include "report/SignNamesAliases.h"
-#include "tests/support/TempDrive.h"
+#include "TempDrive.h"
 
 #include <random>
 

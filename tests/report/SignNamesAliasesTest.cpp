@@ -10,7 +10,7 @@
 #include "platform/Registry.h"
 #include "platform/Session.h"
 #include "report/SignNamesAliases.h"
-#include "tests/support/TempDrive.h"
+#include "TempDrive.h"
 
 namespace {
 

@@ -52,7 +52,7 @@ std::unique_ptr<ZcDbDatabase> open(const fs::path& path, Zcad::ErrorStatus* stat
     return db;
 }
 
-std::vector<ZcDbEntity*> entitiesOf(ZcDbObjectId block) {
+std::vector<ZcDbEntity*> peekEntitiesOf(ZcDbObjectId block) {
     std::vector<ZcDbEntity*> out;
     auto* record = ZcDbBlockTableRecord::cast(host::db::peekObject(block));
     if (record)
@@ -112,7 +112,7 @@ TEST(SampleLibraryTest, EverySignIsATenByTenSheetWithItsAttributesAndPicture) {
         EXPECT_EQ(db->insbase(), ZcGePoint3d(5, 5, 0));
         ZcDbExtents all;
         std::map<std::wstring, const ZcDbAttributeDefinition*> defs;
-        for (ZcDbEntity* e : entitiesOf(db->modelSpaceId())) {
+        for (ZcDbEntity* e : peekEntitiesOf(db->modelSpaceId())) {
             if (auto* def = ZcDbAttributeDefinition::cast(e)) defs[def->tagConst()] = def;
             ZcDbExtents box;
             if (e->getGeomExtents(box) == Zcad::eOk) all.addExt(box);
@@ -189,7 +189,7 @@ TEST(SampleLibraryTest, EverySampleFileSurvivesOpenSaveOpen) {
             EXPECT_TRUE(bytesOf(once) == bytesOf(file)) << "changed by a round trip";
         }
         EXPECT_TRUE(bytesOf(twice) == bytesOf(once)) << "changed by a second round trip";
-        EXPECT_EQ(entitiesOf(again->modelSpaceId()).size(), entitiesOf(db->modelSpaceId()).size());
+        EXPECT_EQ(peekEntitiesOf(again->modelSpaceId()).size(), peekEntitiesOf(db->modelSpaceId()).size());
     }
     fs::remove_all(temp);
 }

@@ -7,7 +7,7 @@
 
 #include "platform/Session.h"
 #include "support/FileEntry.h"
-#include "tests/support/TempDrive.h"
+#include "TempDrive.h"
 
 namespace {
 

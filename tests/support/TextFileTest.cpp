@@ -10,7 +10,7 @@
 
 #include "support/FileEntry.h"
 #include "support/TextFile.h"
-#include "tests/support/TempDrive.h"
+#include "TempDrive.h"
 
 namespace {
 

@@ -152,6 +152,9 @@ public:
 
 protected:
     ZcDbTable(const ZcDbTable&) = default;
+    /// The drawing's defaults for a new table: a table without columns gets its first
+    /// column (width 1.0), as the drawing's table style lays out a new table.
+    void subSetDatabaseDefaults(ZcDbDatabase* db) override;
     Zcad::ErrorStatus subTransformBy(const ZcGeMatrix3d& m) override;
     Zcad::ErrorStatus subGetGeomExtents(ZcDbExtents& e) const override;
     Zcad::ErrorStatus subExplode(ZcDbVoidPtrArray& entities) const override;

@@ -187,6 +187,14 @@ Zcad::ErrorStatus ZcDbTable::deleteRows(Zdesk::UInt32 row, Zdesk::UInt32 count) 
     return Zcad::eOk;
 }
 
+void ZcDbTable::subSetDatabaseDefaults(ZcDbDatabase*) {
+    if (numColumns() > 0)
+        return;
+    columnWidths_.push_back(1.0);
+    for (auto& row : cells_)
+        row.emplace_back();
+}
+
 Zcad::ErrorStatus ZcDbTable::insertColumns(Zdesk::UInt32 col, double w, Zdesk::UInt32 count) {
     WRITE_CHECK
     if (col > numColumns())

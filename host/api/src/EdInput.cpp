@@ -319,7 +319,8 @@ int zcedGetPoint(const zds_point base, const ZTCHAR* prompt, zds_point result) {
         }
         if (int rc = keywordResult(answer))
             return rc;
-        complain(L"Invalid point.");
+        // With keywords offered the host names both kinds of answer it takes.
+        complain(state().keywords.empty() ? L"Invalid point." : L"Point or option keyword required.");
         return kAskAgain;
     });
 }

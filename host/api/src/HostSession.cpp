@@ -165,6 +165,7 @@ Session::Session() : impl_(std::make_unique<Impl>()) {
     detail::records() = detail::Records{};
     platform::setTranscriptSink([](std::wstring_view text) { detail::writeOutput(text); });
     platform::setInputSource([this](std::wstring& text) { return impl_->nextLine(text); });
+    platform::setFailureSink([this](std::wstring_view message) { impl_->fail(std::wstring(message)); });
     // The drawing database provides the working drawing, strict mode's counter, opening,
     // saving and layouts; the renderer the pictures.
     host::db::installDrawingHooks(*this);
@@ -180,6 +181,7 @@ Session::~Session() {
     detail::records() = detail::Records{};
     sysVars().resetToDefaults();
     platform::setInputSource({});
+    platform::setFailureSink({});
     platform::setTranscriptSink({});
     if (active() == this)
         active() = nullptr;

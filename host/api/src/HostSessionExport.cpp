@@ -1,12 +1,14 @@
 // Pictures of the working drawing for the session's ".png", ".svg" and ".pdf" (cadhost
 // --png/--svg): the current space drawn by the renderer.
 #include <platform/Paths.h>
+#include <platform/Ui.h>
 
 #include <algorithm>
 #include <cmath>
 
 #include "HostSessionState.h"
 #include "host/db/Scene.h"
+#include "host/render/DialogPicture.h"
 #include "host/render/Render.h"
 #include "zcdbapserv.h"
 
@@ -82,6 +84,11 @@ void installExportHooks(Session& session) {
     });
     session.setFileHandler(Session::FileAction::Pdf, [](const std::wstring& path) {
         return exportCurrentSpace(Kind::Pdf, path);
+    });
+    // A dialog's "snapshot FILE.png".
+    platform::ui::setSnapshotWriter([](HWND dialog, const std::wstring& path) {
+        const std::string file = platform::toUnixPath(path);
+        return !file.empty() && host::render::renderDialogPng(dialog, file) == host::render::Status::Ok;
     });
 }
 

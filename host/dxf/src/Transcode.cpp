@@ -1,6 +1,8 @@
 // Code page conversion of pre-R2007 files.
 #include "Transcode.h"
 
+#include <platform/text/Unicode.h>
+
 #include "host/dxf/TagReader.h"
 
 namespace host::dxf::detail {
@@ -21,19 +23,6 @@ std::string headerValue(std::string_view buffer, std::string_view name) {
   return v;
 }
 
-void appendUtf8(std::string& out, unsigned cp) {
-  if (cp < 0x80) {
-    out += static_cast<char>(cp);
-  } else if (cp < 0x800) {
-    out += static_cast<char>(0xC0 | (cp >> 6));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else {
-    out += static_cast<char>(0xE0 | (cp >> 12));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  }
-}
-
 }  // namespace
 
 std::string cp1252ToUtf8(std::string_view in) {
@@ -46,8 +35,8 @@ std::string cp1252ToUtf8(std::string_view in) {
   for (char ch : in) {
     auto c = static_cast<unsigned char>(ch);
     if (c < 0x80) out += ch;
-    else if (c < 0xA0) appendUtf8(out, high[c - 0x80]);
-    else appendUtf8(out, c);
+    else if (c < 0xA0) platform::text::appendUtf8(out, high[c - 0x80]);
+    else platform::text::appendUtf8(out, c);
   }
   return out;
 }

@@ -1,65 +1,22 @@
 // TextCodes.cpp - UTF conversions and the TEXT/MTEXT inline code decoders.
 #include "host/render/TextCodes.h"
 
+#include <platform/text/Unicode.h>
+
 #include <algorithm>
 #include <cstdint>
 
 namespace host::render {
 namespace {
 
-constexpr char32_t kReplacement = 0xFFFD;
-
-void appendUtf8(std::string& out, char32_t c) {
-  if (c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) c = kReplacement;
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | (c >> 6));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    out += static_cast<char>(0xE0 | (c >> 12));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (c >> 18));
-    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  }
-}
-
-// Decodes UTF-8 strictly (no overlongs, no surrogates); each bad sequence is one U+FFFD.
+// UTF-8 and wide text through the stand-in's one codec (invalid sequences become U+FFFD).
 std::u32string decodeUtf8(std::string_view s) {
   std::u32string out;
   out.reserve(s.size());
-  std::size_t i = 0;
-  while (i < s.size()) {
-    const auto b0 = static_cast<std::uint8_t>(s[i]);
-    if (b0 < 0x80) {
-      out += b0;
-      ++i;
-      continue;
-    }
-    int len = 0;
-    char32_t c = 0, min = 0;
-    if ((b0 & 0xE0) == 0xC0) { len = 2; c = b0 & 0x1F; min = 0x80; }
-    else if ((b0 & 0xF0) == 0xE0) { len = 3; c = b0 & 0x0F; min = 0x800; }
-    else if ((b0 & 0xF8) == 0xF0) { len = 4; c = b0 & 0x07; min = 0x10000; }
-    int got = 1;
-    if (len) {
-      while (got < len && i + got < s.size() &&
-             (static_cast<std::uint8_t>(s[i + got]) & 0xC0) == 0x80) {
-        c = (c << 6) | (static_cast<std::uint8_t>(s[i + got]) & 0x3F);
-        ++got;
-      }
-    }
-    if (len == 0 || got < len || c < min || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) {
-      out += kReplacement;
-      i += got;
-    } else {
-      out += c;
-      i += len;
-    }
+  for (std::size_t i = 0; i < s.size();) {
+    const platform::text::Decoded d = platform::text::decodeUtf8(s, i);
+    out += d.ch;
+    i += d.length;
   }
   return out;
 }
@@ -67,19 +24,10 @@ std::u32string decodeUtf8(std::string_view s) {
 std::u32string fromWide(std::wstring_view w) {
   std::u32string out;
   out.reserve(w.size());
-  for (std::size_t i = 0; i < w.size(); ++i) {
-    auto c = static_cast<std::uint32_t>(w[i]);
-    if constexpr (sizeof(wchar_t) == 2) c &= 0xFFFF;
-    if (c >= 0xD800 && c <= 0xDBFF && i + 1 < w.size()) {
-      const auto lo = static_cast<std::uint32_t>(w[i + 1]);
-      if (lo >= 0xDC00 && lo <= 0xDFFF) {
-        out += static_cast<char32_t>(0x10000 + ((c - 0xD800) << 10) + (lo - 0xDC00));
-        ++i;
-        continue;
-      }
-    }
-    if ((c >= 0xD800 && c <= 0xDFFF) || c > 0x10FFFF) c = kReplacement;
-    out += static_cast<char32_t>(c);
+  for (std::size_t i = 0; i < w.size();) {
+    const platform::text::Decoded d = platform::text::nextWide(w, i);
+    out += d.ch;
+    i += d.length;
   }
   return out;
 }
@@ -87,26 +35,11 @@ std::u32string fromWide(std::wstring_view w) {
 std::string toUtf8(const std::u32string& s) {
   std::string out;
   out.reserve(s.size());
-  for (char32_t c : s) appendUtf8(out, c);
+  for (char32_t c : s) platform::text::appendUtf8(out, c);
   return out;
 }
 
-std::wstring toWide(const std::u32string& s) {
-  std::wstring out;
-  out.reserve(s.size());
-  for (char32_t c : s) {
-    if constexpr (sizeof(wchar_t) == 2) {
-      if (c >= 0x10000) {
-        c -= 0x10000;
-        out += static_cast<wchar_t>(0xD800 + (c >> 10));
-        out += static_cast<wchar_t>(0xDC00 + (c & 0x3FF));
-        continue;
-      }
-    }
-    out += static_cast<wchar_t>(c);
-  }
-  return out;
-}
+std::wstring toWide(const std::u32string& s) { return std::wstring(s.begin(), s.end()); }
 
 char32_t lower(char32_t c) { return (c >= 'A' && c <= 'Z') ? c + 32 : c; }
 bool isDigit(char32_t c) { return c >= '0' && c <= '9'; }
@@ -250,7 +183,7 @@ std::u32string decodeMText(const std::u32string& s) {
       case 'M': {
         // \M+NXXXX: a double-byte character of a code page we do not map.
         if (i + 2 < s.size() && s[i + 2] == '+') {
-          out += kReplacement;
+          out += platform::text::kReplacement;
           i = std::min(s.size(), i + 8);
           break;
         }
@@ -269,9 +202,9 @@ std::u32string decodeMText(const std::u32string& s) {
 
 }  // namespace
 
-std::string utf8FromWide(std::wstring_view w) { return toUtf8(fromWide(w)); }
-std::wstring wideFromUtf8(std::string_view s) { return toWide(decodeUtf8(s)); }
-std::string sanitizeUtf8(std::string_view s) { return toUtf8(decodeUtf8(s)); }
+std::string utf8FromWide(std::wstring_view w) { return platform::text::utf8FromWide(w); }
+std::wstring wideFromUtf8(std::string_view s) { return platform::text::wideFromUtf8(s); }
+std::string sanitizeUtf8(std::string_view s) { return platform::text::sanitizeUtf8(s); }
 
 std::string decodeTextCodes(std::string_view s) { return toUtf8(decodePercent(decodeUtf8(s))); }
 std::wstring decodeTextCodes(std::wstring_view s) { return toWide(decodePercent(fromWide(s))); }

@@ -6,14 +6,19 @@
 #include <afxcoll.h>
 #include <afxres.h>
 #include <atltypes.h>
+#include <afxmsg_.h>
 
 class CWnd;
 
-/// The base of classes that take commands (windows, the application).
+/// The base of classes that take commands (windows, the application): their message map.
 class CCmdTarget : public CObject {
     DECLARE_DYNAMIC(CCmdTarget)
 public:
     CCmdTarget() = default;
+    virtual const AFX_MSGMAP* GetMessageMap() const { return GetThisMessageMap(); }
+
+protected:
+    static const AFX_MSGMAP* PASCAL GetThisMessageMap();
 };
 
 /// A thread of the class library; the application object is the main one.
@@ -59,4 +64,5 @@ private:
     CString exeName_;
 };
 
+#include <afxwnd_.h>
 #include <afxdll_.h>

@@ -6,6 +6,7 @@
 #include "platform/Paths.h"
 #include "platform/Session.h"
 #include "platform/TextStreams.h"
+#include "platform/text/Unicode.h"
 
 #include <cerrno>
 #include <cstdlib>
@@ -77,39 +78,6 @@ bool readUtf8Char(FILE* stream, char32_t& ch) {
     const std::wstring decoded = platform::fromUtf8(std::string_view(bytes, static_cast<size_t>(length)));
     ch = decoded.empty() ? 0xFFFD : static_cast<char32_t>(decoded[0]);
     return true;
-}
-
-void appendUtf16le(std::string& out, char32_t ch) {
-    if ((ch >= 0xD800 && ch <= 0xDFFF) || ch > 0x10FFFF)
-        ch = 0xFFFD;
-    auto unit = [&](char32_t u) {
-        out += static_cast<char>(u & 0xFF);
-        out += static_cast<char>((u >> 8) & 0xFF);
-    };
-    if (ch >= 0x10000) {
-        unit(0xD800 + ((ch - 0x10000) >> 10));
-        unit(0xDC00 + ((ch - 0x10000) & 0x3FF));
-    } else {
-        unit(ch);
-    }
-}
-
-// wchar_t text as UTF-16LE bytes; surrogate pairs already in the text are kept as pairs.
-std::string utf16leOf(std::wstring_view text) {
-    std::string out;
-    out.reserve(text.size() * 2);
-    for (size_t i = 0; i < text.size(); ++i) {
-        char32_t ch = static_cast<char32_t>(text[i]);
-        if (ch >= 0xD800 && ch <= 0xDBFF && i + 1 < text.size()) {
-            const char32_t next = static_cast<char32_t>(text[i + 1]);
-            if (next >= 0xDC00 && next <= 0xDFFF) {
-                ch = 0x10000 + ((ch - 0xD800) << 10) + (next - 0xDC00);
-                ++i;
-            }
-        }
-        appendUtf16le(out, ch);
-    }
-    return out;
 }
 
 }  // namespace
@@ -275,7 +243,7 @@ LPWSTR CStdioFile::ReadString(LPWSTR buffer, UINT maxCount) {
 void CStdioFile::WriteString(LPCWSTR text) {
     if (!text || !m_pStream)
         AfxThrowInvalidArgException();
-    const std::string bytes = platform::isTranslatedStream(m_pStream) ? platform::toUtf8(text) : utf16leOf(text);
+    const std::string bytes = platform::isTranslatedStream(m_pStream) ? platform::toUtf8(text) : platform::text::utf16leFromWide(text);
     if (std::fwrite(bytes.data(), 1, bytes.size(), m_pStream) != bytes.size())
         AfxThrowFileException(CFileException::diskFull, static_cast<LONG>(platform::errorFromErrno(errno)),
                               m_strFileName);

@@ -1,5 +1,4 @@
-// Encodings at the file boundary: the Windows-1250 code page (Central European, the
-// stand-in's 8-bit "ANSI" code page), UTF-8 and UTF-16LE.
+// The Windows-1250 code page (Central European), the stand-in's 8-bit "ANSI" code page.
 #include "Codepage.h"
 
 #include <algorithm>
@@ -52,72 +51,6 @@ int unicodeToCp1250(char32_t ch) {
     if (it != reverse.end() && it->first == ch)
         return it->second;
     return -1;
-}
-
-void appendUtf8(std::string& out, char32_t ch) {
-    if ((ch >= 0xD800 && ch <= 0xDFFF) || ch > 0x10FFFF)
-        ch = 0xFFFD;
-    if (ch < 0x80) {
-        out += static_cast<char>(ch);
-    } else if (ch < 0x800) {
-        out += static_cast<char>(0xC0 | (ch >> 6));
-        out += static_cast<char>(0x80 | (ch & 0x3F));
-    } else if (ch < 0x10000) {
-        out += static_cast<char>(0xE0 | (ch >> 12));
-        out += static_cast<char>(0x80 | ((ch >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (ch & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (ch >> 18));
-        out += static_cast<char>(0x80 | ((ch >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((ch >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (ch & 0x3F));
-    }
-}
-
-std::pair<char32_t, size_t> decodeUtf8(std::string_view text, size_t pos, bool final) {
-    const auto byte = [&](size_t i) { return static_cast<unsigned char>(text[i]); };
-    const unsigned char lead = byte(pos);
-    if (lead < 0x80)
-        return {lead, 1};
-    size_t length;
-    char32_t ch;
-    char32_t minimum;
-    if (lead >= 0xC2 && lead <= 0xDF) {
-        length = 2, ch = lead & 0x1F, minimum = 0x80;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        length = 3, ch = lead & 0x0F, minimum = 0x800;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        length = 4, ch = lead & 0x07, minimum = 0x10000;
-    } else {
-        return {0xFFFD, 1};
-    }
-    for (size_t k = 1; k < length; ++k) {
-        if (pos + k >= text.size())
-            return final ? std::pair<char32_t, size_t>{0xFFFD, 1} : std::pair<char32_t, size_t>{0, 0};
-        const unsigned char next = byte(pos + k);
-        if ((next & 0xC0) != 0x80)
-            return {0xFFFD, 1};
-        ch = (ch << 6) | (next & 0x3F);
-    }
-    if (ch < minimum || ch > 0x10FFFF || (ch >= 0xD800 && ch <= 0xDFFF))
-        return {0xFFFD, 1};
-    return {ch, length};
-}
-
-void appendUtf16le(std::string& out, char32_t ch) {
-    if ((ch >= 0xD800 && ch <= 0xDFFF) || ch > 0x10FFFF)
-        ch = 0xFFFD;
-    auto unit = [&](char32_t u) {
-        out += static_cast<char>(u & 0xFF);
-        out += static_cast<char>((u >> 8) & 0xFF);
-    };
-    if (ch >= 0x10000) {
-        ch -= 0x10000;
-        unit(0xD800 + (ch >> 10));
-        unit(0xDC00 + (ch & 0x3FF));
-    } else {
-        unit(ch);
-    }
 }
 
 }  // namespace platform::detail

@@ -140,9 +140,23 @@ BOOL DeleteDC(HDC hdc) {
     return TRUE;
 }
 
-HDC GetDC(HWND) { return reinterpret_cast<HDC>(stock().screen); }
+namespace platform::ui::detail {
+HDC windowDC(HWND hwnd);
+bool releaseWindowDC(HWND hwnd, HDC hdc);
+}  // namespace platform::ui::detail
 
-int ReleaseDC(HWND, HDC hdc) { return lookupDC(hdc) ? 1 : 0; }
+HDC GetDC(HWND hwnd) {
+    // A window's DC draws into the window's own pixels, which the window then shows.
+    if (hwnd)
+        return platform::ui::detail::windowDC(hwnd);
+    return reinterpret_cast<HDC>(stock().screen);
+}
+
+int ReleaseDC(HWND hwnd, HDC hdc) {
+    if (hwnd)
+        return platform::ui::detail::releaseWindowDC(hwnd, hdc) ? 1 : 0;
+    return lookupDC(hdc) ? 1 : 0;
+}
 
 int GetDeviceCaps(HDC hdc, int index) {
     DeviceContext* dc = lookupDC(hdc);

@@ -46,12 +46,8 @@ std::optional<Picture> readBmp(const std::vector<unsigned char>& file) {
     return p;
 }
 
-std::optional<Picture> readPng(const std::string& path) {
-    png_image image;
-    std::memset(&image, 0, sizeof image);
-    image.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_file(&image, path.c_str()))
-        return std::nullopt;
+/// Decodes a PNG whose reading was begun (from a file or from memory).
+std::optional<Picture> finishPng(png_image& image) {
     if (image.width == 0 || image.height == 0 || image.width > kMaxSide || image.height > kMaxSide ||
         uint64_t(image.width) * image.height > (uint64_t(1) << 26)) {
         png_image_free(&image);
@@ -69,6 +65,15 @@ std::optional<Picture> readPng(const std::string& path) {
     }
     // BGRA bytes on a little-endian machine read as 0xAARRGGBB words.
     return p;
+}
+
+std::optional<Picture> readPng(const std::string& path) {
+    png_image image;
+    std::memset(&image, 0, sizeof image);
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&image, path.c_str()))
+        return std::nullopt;
+    return finishPng(image);
 }
 
 }  // namespace
@@ -153,6 +158,22 @@ bool writeBmp(const std::string& unixPath, const Picture& picture) {
     out.write(reinterpret_cast<const char*>(&info), sizeof info);
     out.write(reinterpret_cast<const char*>(rows.data()), static_cast<std::streamsize>(rows.size()));
     return static_cast<bool>(out);
+}
+
+std::optional<Picture> decodePicture(const unsigned char* data, size_t size) {
+    if (!data)
+        return std::nullopt;
+    if (size >= 8 && png_sig_cmp(data, 0, 8) == 0) {
+        png_image image;
+        std::memset(&image, 0, sizeof image);
+        image.version = PNG_IMAGE_VERSION;
+        if (!png_image_begin_read_from_memory(&image, data, size))
+            return std::nullopt;
+        return finishPng(image);
+    }
+    if (size >= 2 && data[0] == 'B' && data[1] == 'M')
+        return readBmp(std::vector<unsigned char>(data, data + size));
+    return std::nullopt;
 }
 
 }  // namespace platform::image

@@ -7,6 +7,7 @@
 #include "platform/Paths.h"
 #include "platform/Session.h"
 #include "platform/TextStreams.h"
+#include "platform/text/Unicode.h"
 
 #include <cerrno>
 #include <cstring>
@@ -145,7 +146,7 @@ public:
         text.append(buffer, size);
         size_t pos = 0;
         while (pos < text.size()) {
-            const auto [ch, used] = decodeUtf8(text, pos, false);
+            const auto [ch, used, valid] = platform::text::decodeUtf8(text, pos, false);
             if (used == 0) {
                 partialUtf8 = text.substr(pos);
                 break;
@@ -251,7 +252,7 @@ private:
                 return;
             }
         }
-        appendUtf8(decoded, ch);
+        platform::text::appendUtf8(decoded, ch);
     }
 
     void decode() {
@@ -263,7 +264,7 @@ private:
             break;
         case Encoding::Utf8:
             while (rawPos < bytes.size()) {
-                const auto [ch, used] = decodeUtf8(bytes, rawPos, endOfFile);
+                const auto [ch, used, valid] = platform::text::decodeUtf8(bytes, rawPos, endOfFile);
                 if (used == 0)
                     break;
                 rawPos += used;
@@ -318,8 +319,8 @@ private:
             encodedOut += static_cast<char>(byte < 0 ? '?' : byte);
             break;
         }
-        case Encoding::Utf8: appendUtf8(encodedOut, ch); break;
-        case Encoding::Utf16le: appendUtf16le(encodedOut, ch); break;
+        case Encoding::Utf8: platform::text::appendUtf8(encodedOut, ch); break;
+        case Encoding::Utf16le: platform::text::appendUtf16le(encodedOut, ch); break;
         }
     }
 

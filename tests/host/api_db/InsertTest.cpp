@@ -21,23 +21,6 @@ protected:
     std::unique_ptr<ZcDbDatabase> source_;
 };
 
-std::vector<ZcDbObjectId> entitiesOf(ZcDbObjectId block) {
-    ZcDbBlockTableRecord* r = nullptr;
-    std::vector<ZcDbObjectId> ids;
-    if (zcdbOpenObject(r, block, ZcDb::kForRead) != Zcad::eOk)
-        return ids;
-    ZcDbBlockTableRecordIterator* it = nullptr;
-    r->newIterator(it);
-    for (; !it->done(); it->step()) {
-        ZcDbObjectId id;
-        it->getEntityId(id);
-        ids.push_back(id);
-    }
-    delete it;
-    r->close();
-    return ids;
-}
-
 TEST_F(DbInsertTest, ClonesModelSpaceWithNestedBlocksAndLayers) {
     ZcDbObjectId red = addLayer(source(), L"Red", 1);
     ZcDbObjectId frame = addBlock(source(), L"Frame");
@@ -66,8 +49,8 @@ TEST_F(DbInsertTest, ClonesModelSpaceWithNestedBlocksAndLayers) {
     EXPECT_STREQ(L"Sign", block->getNameConst());
     block->close();
 
-    std::vector<ZcDbObjectId> ids = entitiesOf(blockId);
-    ASSERT_EQ(2u, ids.size());
+    ZcDbObjectIdArray ids = entitiesOf(blockId);
+    ASSERT_EQ(2, ids.length());
     ZcDbBlockReference* clonedRef = nullptr;
     ASSERT_EQ(Zcad::eOk, zcdbOpenObject(clonedRef, ids[0], ZcDb::kForRead));
     ZcDbObjectId clonedFrame = clonedRef->blockTableRecord();
@@ -80,15 +63,15 @@ TEST_F(DbInsertTest, ClonesModelSpaceWithNestedBlocksAndLayers) {
     EXPECT_EQ(db()->textstyle(), clonedDef->textStyle());
     clonedDef->close();
 
-    std::vector<ZcDbObjectId> frameIds = entitiesOf(clonedFrame);
-    ASSERT_EQ(1u, frameIds.size());
+    ZcDbObjectIdArray frameIds = entitiesOf(clonedFrame);
+    ASSERT_EQ(1, frameIds.length());
     ZcDbCircle* clonedCircle = nullptr;
     ASSERT_EQ(Zcad::eOk, zcdbOpenObject(clonedCircle, frameIds[0], ZcDb::kForRead));
     EXPECT_EQ(targetRed, clonedCircle->layerId());
     clonedCircle->close();
 
     // The source is unchanged and its ids stay its own.
-    EXPECT_EQ(1u, entitiesOf(frame).size());
+    EXPECT_EQ(1, entitiesOf(frame).length());
     EXPECT_EQ(Zcad::eDuplicateRecordName, db()->insert(blockId, L"SIGN", source()));
 }
 
@@ -101,10 +84,10 @@ TEST_F(DbInsertTest, ExistingNestedBlocksOfTheTargetAreKept) {
     ZcDbObjectId blockId;
     ASSERT_EQ(Zcad::eOk, db()->insert(blockId, L"S", source()));
     ZcDbBlockReference* ref = nullptr;
-    ASSERT_EQ(Zcad::eOk, zcdbOpenObject(ref, entitiesOf(blockId).at(0), ZcDb::kForRead));
+    ASSERT_EQ(Zcad::eOk, zcdbOpenObject(ref, entitiesOf(blockId)[0], ZcDb::kForRead));
     EXPECT_EQ(targetFrame, ref->blockTableRecord());
     ref->close();
-    EXPECT_TRUE(entitiesOf(targetFrame).empty());  // not redefined
+    EXPECT_TRUE(entitiesOf(targetFrame).isEmpty());  // not redefined
 }
 
 TEST_F(DbInsertTest, RefusesBadInputWithoutChangingTheTarget) {
@@ -164,7 +147,7 @@ TEST_F(DbInsertTest, DeepNestingIsBoundedWithoutRecursion) {
     append(new ZcDbBlockReference({0, 0, 0}, previous), &shallow);
     ASSERT_EQ(Zcad::eOk, db()->insert(blockId, L"Shallow", &shallow));
     ZcDbBlockReference* top = nullptr;
-    ASSERT_EQ(Zcad::eOk, zcdbOpenObject(top, entitiesOf(blockId).at(0), ZcDb::kForRead));
+    ASSERT_EQ(Zcad::eOk, zcdbOpenObject(top, entitiesOf(blockId)[0], ZcDb::kForRead));
     ZcDbExtents box;
     EXPECT_EQ(Zcad::eOk, top->getGeomExtents(box));
     top->close();

@@ -45,6 +45,17 @@ TEST_F(DbTableTest, RowsColumnsAndMergedTitle) {
     EXPECT_TRUE(box.maxPoint().isEqualTo({17, 10, 0}));
 }
 
+TEST_F(DbTableTest, DrawingDefaultsGiveANewTableItsFirstColumn) {
+    ZcDbTable table;
+    ASSERT_EQ(Zcad::eOk, table.insertRows(0, 1.0));
+    table.setDatabaseDefaults(db());
+    EXPECT_EQ(1u, table.numColumns());
+    EXPECT_EQ(1.0, table.columnWidth(0));
+    EXPECT_EQ(Zcad::eOk, table.setTextString(0, 0, L"cell"));
+    table.setDatabaseDefaults(db());  // a table with columns keeps them
+    EXPECT_EQ(1u, table.numColumns());
+}
+
 TEST_F(DbTableTest, BlockCellsWithAttributeValues) {
     ZcDbObjectId block = addBlock(db(), L"Sign");
     ZcDbObjectId def = append(new ZcDbAttributeDefinition({0, 0, 0}, L"", L"NAME", L""), db(), block);

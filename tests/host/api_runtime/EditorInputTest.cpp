@@ -85,7 +85,8 @@ TEST(RuntimeEditorInputTest, KeywordsByNameOrCapitals) {
     };
     for (const Case& c : cases) {
         host::Session session;
-        // An invalid keyword falls through to "Invalid point." and the next answer.
+        // An invalid keyword is refused ("Point or option keyword required.") and the next
+        // answer taken.
         session.feed({c.answer, L"0,0"});
         zcedInitGet(0, c.list);
         zds_point p;

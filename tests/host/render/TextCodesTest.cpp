@@ -43,8 +43,9 @@ TEST(RenderTextCodesTest, Utf8RoundTripAndRepair) {
   EXPECT_EQ(wideFromUtf8(utf8FromWide(w)), w);
   EXPECT_EQ(sanitizeUtf8("a\xFF" "b"), "a\xEF\xBF\xBD" "b");
   EXPECT_EQ(sanitizeUtf8("\xC3"), "\xEF\xBF\xBD");             // cut short
-  EXPECT_EQ(sanitizeUtf8("\xC0\xAF"), "\xEF\xBF\xBD");      // overlong
-  EXPECT_EQ(sanitizeUtf8("\xED\xA0\x80"), "\xEF\xBF\xBD");  // encoded surrogate
+  // Overlong forms and encoded surrogates: one U+FFFD per byte (the codec's rule).
+  EXPECT_EQ(sanitizeUtf8("\xC0\xAF"), "\xEF\xBF\xBD\xEF\xBF\xBD");
+  EXPECT_EQ(sanitizeUtf8("\xED\xA0\x80"), "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD");
   std::wstring lone;
   lone += static_cast<wchar_t>(0xD800);
   EXPECT_EQ(utf8FromWide(lone), "\xEF\xBF\xBD");

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include "platform/Paths.h"
+#include "TempDrive.h"
 
 namespace {
 
@@ -80,15 +81,9 @@ TEST(MfcImageTest, DeviceContextIsCountedAndOwnershipMoves) {
 
 class MfcImageFileTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        char pattern[] = "/tmp/tavrix-image-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        folder_ = pattern;
-    }
-    void TearDown() override { std::system(("rm -rf " + folder_).c_str()); }
-    std::wstring windowsPath(const std::string& name) const { return platform::toWindowsPath(folder_ + "/" + name); }
+    std::wstring windowsPath(const std::string& name) const { return folder_.windowsPath(name); }
 
-    std::string folder_;
+    tavrix::test::TempDrive folder_{0};
 };
 
 TEST_F(MfcImageFileTest, SavesAndLoadsPngAndBmp) {
@@ -132,7 +127,7 @@ TEST_F(MfcImageFileTest, BadFilesLeaveTheImageAlone) {
     CImage image;
     ASSERT_TRUE(image.Create(2, 2, 24));
     EXPECT_EQ(image.Load(windowsPath("missing.png").c_str()), E_FAIL);
-    FILE* f = std::fopen((folder_ + "/junk.bmp").c_str(), "wb");
+    FILE* f = std::fopen(folder_.at("junk.bmp").c_str(), "wb");
     std::fputs("BM this is no bitmap", f);
     std::fclose(f);
     EXPECT_EQ(image.Load(windowsPath("junk.bmp").c_str()), E_FAIL);
@@ -141,7 +136,7 @@ TEST_F(MfcImageFileTest, BadFilesLeaveTheImageAlone) {
     CImage big;
     ASSERT_TRUE(big.Create(20, 20, 24));
     ASSERT_EQ(big.Save(windowsPath("cut.bmp").c_str()), S_OK);
-    ASSERT_EQ(truncate((folder_ + "/cut.bmp").c_str(), 200), 0);
+    ASSERT_EQ(truncate(folder_.at("cut.bmp").c_str(), 200), 0);
     EXPECT_EQ(image.Load(windowsPath("cut.bmp").c_str()), E_FAIL);
 }
 

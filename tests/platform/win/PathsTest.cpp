@@ -7,6 +7,8 @@
 
 #include <vector>
 
+using tavrix::test::TempDriveTest;
+
 namespace {
 
 TEST(WinWildcardTest, MatchesLikeWindows) {
@@ -27,18 +29,18 @@ TEST(WinWildcardTest, MatchesLikeWindows) {
         EXPECT_EQ(platform::matchesWildcard(c.pattern, c.name), c.matches) << c.pattern << " vs " << c.name;
 }
 
-using WinPathsTest = TempDrive;
+using WinPathsTest = TempDriveTest;
 
 TEST_F(WinPathsTest, ResolvesComponentsWithoutRegardToCase) {
-    makeFile("Lib/EXIT.dwg", "x");
-    EXPECT_EQ(platform::toUnixPath(L"c:\\lib\\exit.dwg"), root_ + "/Lib/EXIT.dwg");
-    EXPECT_EQ(platform::toUnixPath(L"C:/LIB/Exit.DWG"), root_ + "/Lib/EXIT.dwg");
+    drive.write("Lib/EXIT.dwg", "x");
+    EXPECT_EQ(platform::toUnixPath(L"c:\\lib\\exit.dwg"), drive.root().string() + "/Lib/EXIT.dwg");
+    EXPECT_EQ(platform::toUnixPath(L"C:/LIB/Exit.DWG"), drive.root().string() + "/Lib/EXIT.dwg");
     // Missing parts are kept as written, after the resolved ones.
-    EXPECT_EQ(platform::toUnixPath(L"C:\\lib\\New\\a.dwg"), root_ + "/Lib/New/a.dwg");
-    EXPECT_EQ(platform::toUnixPath(L"C:\\lib\\sub\\..\\.\\exit.dwg"), root_ + "/Lib/EXIT.dwg");
+    EXPECT_EQ(platform::toUnixPath(L"C:\\lib\\New\\a.dwg"), drive.root().string() + "/Lib/New/a.dwg");
+    EXPECT_EQ(platform::toUnixPath(L"C:\\lib\\sub\\..\\.\\exit.dwg"), drive.root().string() + "/Lib/EXIT.dwg");
     EXPECT_EQ(platform::toUnixPath(L"Q:\\x"), "");
     EXPECT_EQ(platform::toUnixPath(L"\\\\server\\share\\x"), "");
-    EXPECT_EQ(platform::toWindowsPath(root_ + "/Lib/EXIT.dwg"), L"C:\\Lib\\EXIT.dwg");
+    EXPECT_EQ(platform::toWindowsPath(drive.root().string() + "/Lib/EXIT.dwg"), L"C:\\Lib\\EXIT.dwg");
     EXPECT_EQ(platform::toWindowsPath("/usr/lib"), L"Z:\\usr\\lib");
     EXPECT_EQ(platform::realCaseWindowsPath(L"c:\\lib\\exit.dwg\\"), L"c:\\Lib\\EXIT.dwg\\");
 
@@ -65,10 +67,10 @@ TEST_F(WinPathsTest, FullPathsAreLexical) {
 }
 
 TEST_F(WinPathsTest, SearchReportsDotsAndMissingFolders) {
-    makeFile("Signs/b.dwg");
-    makeFile("Signs/A.DWG");
-    makeFile("Signs/note.txt");
-    std::filesystem::create_directory(root_ + "/Signs/Sub");
+    drive.write("Signs/b.dwg");
+    drive.write("Signs/A.DWG");
+    drive.write("Signs/note.txt");
+    std::filesystem::create_directory(drive.root().string() + "/Signs/Sub");
 
     std::vector<std::wstring> names;
     WIN32_FIND_DATAW data;
@@ -105,8 +107,8 @@ TEST_F(WinPathsTest, SearchReportsDotsAndMissingFolders) {
 }
 
 TEST_F(WinPathsTest, FileFindGivesPathAsSearchedWithRealName) {
-    makeFile("Lib/Signs/EXIT.dwg");
-    std::filesystem::create_directory(root_ + "/Lib/Signs/Folder");
+    drive.write("Lib/Signs/EXIT.dwg");
+    std::filesystem::create_directory(drive.root().string() + "/Lib/Signs/Folder");
     CFileFind find;
     ASSERT_TRUE(find.FindFile(L"c:/lib/signs/*.dwg"));
     EXPECT_FALSE(find.FindNextFile());  // the only entry, still current afterwards
@@ -142,7 +144,7 @@ TEST_F(WinPathsTest, FileKeepsPathAttribute) {
     file.SetFilePath(L"C:/lib/x");
     EXPECT_STREQ(file.GetFileName(), L"x");
 
-    makeFile("Data/Bytes.bin", "0123456789");
+    drive.write("Data/Bytes.bin", "0123456789");
     CFile open;
     ASSERT_TRUE(open.Open(L"c:\\data\\bytes.bin", CFile::modeRead));
     EXPECT_STREQ(open.GetFilePath(), L"c:\\Data\\Bytes.bin");
@@ -158,14 +160,14 @@ TEST_F(WinPathsTest, FileKeepsPathAttribute) {
 }
 
 TEST_F(WinPathsTest, FileOperationsReportWindowsErrors) {
-    makeFile("a.txt", "A");
-    makeFile("b.txt", "B");
+    drive.write("a.txt", "A");
+    drive.write("b.txt", "B");
     EXPECT_FALSE(MoveFileExW(L"C:\\a.txt", L"C:\\B.TXT", 0));
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ALREADY_EXISTS));
     EXPECT_TRUE(MoveFileExW(L"C:\\a.txt", L"C:\\B.TXT", MOVEFILE_REPLACE_EXISTING));
-    EXPECT_EQ(readBytes("b.txt"), "A");
+    EXPECT_EQ(drive.read("b.txt"), "A");
     EXPECT_TRUE(MoveFileExW(L"C:\\b.txt", L"C:\\B.txt", 0));  // a change of case only
-    EXPECT_EQ(readBytes("B.txt"), "A");
+    EXPECT_EQ(drive.read("B.txt"), "A");
 
     EXPECT_TRUE(CopyFileW(L"C:\\B.txt", L"C:\\c.txt", TRUE));
     EXPECT_FALSE(CopyFileW(L"C:\\B.txt", L"C:\\c.txt", TRUE));
@@ -178,7 +180,7 @@ TEST_F(WinPathsTest, FileOperationsReportWindowsErrors) {
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ALREADY_EXISTS));
     EXPECT_FALSE(CreateDirectoryW(L"C:\\no\\dir", nullptr));
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_PATH_NOT_FOUND));
-    makeFile("Dir/inside.txt");
+    drive.write("Dir/inside.txt");
     EXPECT_FALSE(RemoveDirectoryW(L"C:\\dir"));
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_DIR_NOT_EMPTY));
     EXPECT_FALSE(DeleteFileW(L"C:\\dir"));

@@ -1,12 +1,16 @@
 // The wide runtime's parsing and bounded functions, logical order, the environment.
 #include "TempDrive.h"
 
+#include <platform/Session.h>
+
 #include <windows.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <vector>
+
+using tavrix::test::TempDriveTest;
 
 namespace {
 
@@ -127,10 +131,10 @@ TEST(WinRuntimeTest, SystemMessages) {
 }
 
 // Shell calls write to the transcript and read the session input.
-class WinShellTest : public TempDrive {
+class WinShellTest : public TempDriveTest {
 protected:
     void SetUp() override {
-        TempDrive::SetUp();
+        TempDriveTest::SetUp();
         platform::setTranscriptSink([this](std::wstring_view text) { transcript_ += text; });
         platform::setInputSource([this](std::wstring& line) {
             if (input_.empty())
@@ -143,14 +147,14 @@ protected:
     void TearDown() override {
         platform::setTranscriptSink({});
         platform::setInputSource({});
-        TempDrive::TearDown();
+        TempDriveTest::TearDown();
     }
     std::wstring transcript_;
     std::vector<std::wstring> input_;
 };
 
 TEST_F(WinShellTest, RecordsShellExecuteAndMessageBoxes) {
-    makeFile("P/Tavrix.pdf");
+    drive.write("P/Tavrix.pdf");
     const auto result = reinterpret_cast<INT_PTR>(
         ShellExecuteW(nullptr, L"open", L"explorer.exe", L"Tavrix.pdf", L"C:\\P", SW_HIDE));
     EXPECT_GT(result, 32);
@@ -172,7 +176,7 @@ TEST_F(WinShellTest, RecordsShellExecuteAndMessageBoxes) {
 }
 
 TEST_F(WinShellTest, FolderPickerTakesItsAnswerFromTheInput) {
-    std::filesystem::create_directories(root_ + "/Users/Signs");
+    std::filesystem::create_directories(drive.root().string() + "/Users/Signs");
     input_ = {L"c:\\users\\signs\\", L"C:\\missing", L"ESC"};
     wchar_t name[MAX_PATH];
     BROWSEINFOW info{};

@@ -7,9 +7,11 @@
 
 #include <vector>
 
+using tavrix::test::TempDriveTest;
+
 namespace {
 
-using WinTextFileTest = TempDrive;
+using WinTextFileTest = TempDriveTest;
 
 std::vector<std::wstring> readAll(const wchar_t* path, const wchar_t* mode) {
     std::vector<std::wstring> lines;
@@ -43,7 +45,7 @@ TEST_F(WinTextFileTest, ReadsUnicodeFilesByTheirMark) {
         {"lone CR kept", std::string("\xFF\xFE" "a\0\r\0b\0", 8), {L"a\rb"}},
     };
     for (const auto& c : cases) {
-        makeFile("list.ini", c.bytes);
+        drive.write("list.ini", c.bytes);
         EXPECT_EQ(readAll(L"C:\\LIST.ini", L"r, ccs=UNICODE"), c.lines) << c.name;
     }
 }
@@ -57,7 +59,7 @@ TEST_F(WinTextFileTest, WritesUtf16WithMarkAndCrLf) {
         file.WriteString(L"\U0001F600\n");
     }
     EXPECT_EQ(fclose(stream), 0);
-    EXPECT_EQ(readBytes("MRU.ini"), std::string("\xFF\xFE" "C\0:\0\\\0a\0\x05\x01.\0d\0w\0g\0\r\0\n\0"
+    EXPECT_EQ(drive.read("MRU.ini"), std::string("\xFF\xFE" "C\0:\0\\\0a\0\x05\x01.\0d\0w\0g\0\r\0\n\0"
                                                 "\x3D\xD8\x00\xDE\r\0\n\0",
                                                 32));
     EXPECT_EQ(readAll(L"C:\\MRU.ini", L"r, ccs=UNICODE"), (Lines{L"C:\\a\u0105.dwg", L"\U0001F600"}));
@@ -65,7 +67,7 @@ TEST_F(WinTextFileTest, WritesUtf16WithMarkAndCrLf) {
     // An empty list still gives the mark.
     ASSERT_EQ(_wfopen_s(&stream, L"C:\\Empty.ini", L"wt,ccs=UNICODE"), 0);
     EXPECT_EQ(fclose(stream), 0);
-    EXPECT_EQ(readBytes("Empty.ini"), "\xFF\xFE");
+    EXPECT_EQ(drive.read("Empty.ini"), "\xFF\xFE");
 
     // Appending follows the file's mark and writes none of its own.
     ASSERT_EQ(_wfopen_s(&stream, L"C:\\MRU.ini", L"a, ccs=UNICODE"), 0);
@@ -76,14 +78,14 @@ TEST_F(WinTextFileTest, WritesUtf16WithMarkAndCrLf) {
 
 TEST_F(WinTextFileTest, EightBitTextUsesWindows1250) {
     // "Łódź, Żółć" and the euro sign in Windows-1250, CR LF ends, no end on the last line.
-    makeFile("Alias.csv", "\xA3\xF3" "d\x9F;\xAF\xF3\xB3\xE6\r\n\x80");
+    drive.write("Alias.csv", "\xA3\xF3" "d\x9F;\xAF\xF3\xB3\xE6\r\n\x80");
     EXPECT_EQ(readAll(L"C:\\alias.csv", L"r"), (Lines{L"\u0141\u00F3d\u017A;\u017B\u00F3\u0142\u0107", L"\u20AC"}));
 
     CStdioFile file;
     ASSERT_TRUE(file.Open(L"C:\\out.csv", CFile::modeCreate | CFile::modeWrite | CFile::typeText));
     file.WriteString(L"\u015A\u0107\u00E9\u4E2D\n");
     file.Close();
-    EXPECT_EQ(readBytes("out.csv"), "\x8C\xE6\xE9?\r\n");
+    EXPECT_EQ(drive.read("out.csv"), "\x8C\xE6\xE9?\r\n");
 
     ASSERT_TRUE(file.Open(L"C:\\ALIAS.CSV", CFile::modeRead | CFile::typeText));
     CString line;
@@ -97,7 +99,7 @@ TEST_F(WinTextFileTest, LongLinesAndBadModes) {
     for (int i = 0; i < 5'000'000; ++i)
         bytes += std::string("a\0", 2);
     bytes += std::string("\n\0b\0", 4);
-    makeFile("long.ini", bytes);
+    drive.write("long.ini", bytes);
     const Lines lines = readAll(L"C:\\long.ini", L"r, ccs=UNICODE");
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(lines[0].size(), 5'000'000u);

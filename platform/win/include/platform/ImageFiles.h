@@ -20,6 +20,9 @@ struct Picture {
 /// Nothing for missing, truncated or unsupported files and for sides above 32768.
 std::optional<Picture> readPicture(const std::string& unixPath);
 
+/// The same for a file held in memory.
+std::optional<Picture> decodePicture(const unsigned char* data, size_t size);
+
 /// Writes PNG (with an alpha channel when the picture has one); false when it cannot.
 bool writePng(const std::string& unixPath, const Picture& picture);
 /// Writes a bottom-up BMP, 32 bits with alpha, else 24 bits; false when it cannot.

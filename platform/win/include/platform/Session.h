@@ -33,6 +33,13 @@ using ProgressSink = std::function<void(std::wstring_view what, int percent)>;
 void setProgressSink(ProgressSink sink);
 void progress(std::wstring_view what, int percent);
 
+/// Reports a failure of the session (a bad dialog action, ...): the host prints it as a
+/// line starting with "***" and ends with a failure status. Without a sink the line goes
+/// to the transcript.
+using FailureSink = std::function<void(std::wstring_view)>;
+void setFailureSink(FailureSink sink);
+void reportFailure(std::wstring_view message);
+
 /// UTF-8 <-> wide conversions used at the boundaries (files, stdout, dlopen paths).
 std::string toUtf8(std::wstring_view text);
 std::wstring fromUtf8(std::string_view text);

@@ -118,3 +118,23 @@ int StrCmpIW(PCWSTR psz1, PCWSTR psz2);
 /// HH_DISPLAY_TOPIC, else as a number: data=15). Returns nullptr (no window is made);
 /// HH_CLOSE_ALL is not recorded.
 HWND HtmlHelpW(HWND hwndCaller, LPCWSTR pszFile, UINT uCommand, DWORD_PTR dwData);
+
+// File icons (shell32).
+typedef struct _SHFILEINFOW {
+    HICON hIcon;
+    int iIcon;
+    DWORD dwAttributes;
+    WCHAR szDisplayName[MAX_PATH];
+    WCHAR szTypeName[80];
+} SHFILEINFOW, SHFILEINFO;
+#define SHGFI_LARGEICON 0x000000000
+#define SHGFI_SMALLICON 0x000000001
+#define SHGFI_ICON 0x000000100
+#define SHGFI_DISPLAYNAME 0x000000200
+#define SHGFI_SYSICONINDEX 0x000004000
+#define SHGFI_USEFILEATTRIBUTES 0x000000010
+/// The shell's icon for a file or folder: with SHGFI_ICON a new icon (DestroyIcon it);
+/// with SHGFI_SYSICONINDEX the system image list (document 0, folder 1) as the result.
+/// 0 for a path that does not exist (unless SHGFI_USEFILEATTRIBUTES).
+DWORD_PTR SHGetFileInfoW(LPCWSTR path, DWORD attributes, SHFILEINFOW* info, UINT size, UINT flags);
+#define SHGetFileInfo SHGetFileInfoW

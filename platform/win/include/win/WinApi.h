@@ -18,3 +18,5 @@
 #if __has_include("win/Gdi.h")
 #include "win/Gdi.h"
 #endif
+#include "win/User.h"
+#include "win/CommCtrl.h"

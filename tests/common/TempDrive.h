@@ -1,5 +1,6 @@
-// Test fixture helper: a temporary Linux folder mapped as a Windows drive (C: by default),
-// with small helpers to lay out files in it and read them back as bytes.
+// TempDrive: a fresh temporary folder for one test, mapped as a Windows drive (C: unless
+// told otherwise), with helpers to lay out files in it and read them back as bytes. Each
+// one has a unique name, so tests may run in parallel.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -17,14 +18,24 @@ namespace tavrix::test {
 
 class TempDrive {
 public:
+    /// A new folder mapped as drive letter; letter 0 maps no drive (the folder is reached
+    /// by its Z: path, see windowsPath).
     explicit TempDrive(wchar_t letter = L'C') : letter_(letter) {
-        std::string pattern = (std::filesystem::temp_directory_path() / "tavrix-drive-XXXXXX").string();
-        root_ = mkdtemp(pattern.data());
-        platform::mapDrive(letter_, root_.string());
+        std::string pattern = (std::filesystem::temp_directory_path() / "tavrix-XXXXXX").string();
+        if (mkdtemp(pattern.data()) == nullptr)
+            ADD_FAILURE() << "cannot create a temporary folder from " << pattern;
+        root_ = pattern;
+        if (letter_ != 0)
+            platform::mapDrive(letter_, root_.string());
     }
     ~TempDrive() {
-        platform::mapDrive(letter_, std::string());
+        if (letter_ != 0)
+            platform::mapDrive(letter_, std::string());
         std::error_code ignored;
+        // Read-only entries made by a test must not keep the folder from going.
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(root_, ignored))
+            std::filesystem::permissions(entry.path(), std::filesystem::perms::owner_all,
+                                         std::filesystem::perm_options::add, ignored);
         std::filesystem::permissions(root_, std::filesystem::perms::owner_all,
                                      std::filesystem::perm_options::add, ignored);
         std::filesystem::remove_all(root_, ignored);
@@ -34,8 +45,13 @@ public:
 
     /// The Linux path of a path relative to the drive root ("Lib/EXIT.dwg").
     std::filesystem::path at(const std::string& relative) const { return root_ / relative; }
+    /// The Windows (Z:) path of a path relative to the drive root.
+    std::wstring windowsPath(const std::string& relative) const {
+        return platform::toWindowsPath(at(relative).string());
+    }
     void folder(const std::string& relative) const { std::filesystem::create_directories(at(relative)); }
-    void write(const std::string& relative, const std::string& bytes) const {
+    /// Writes a file (and makes its folders) below the root.
+    void write(const std::string& relative, const std::string& bytes = {}) const {
         std::filesystem::create_directories(at(relative).parent_path());
         std::ofstream(at(relative), std::ios::binary) << bytes;
     }
@@ -48,6 +64,12 @@ public:
 private:
     wchar_t letter_;
     std::filesystem::path root_;
+};
+
+/// A test with a fresh TempDrive as drive C:.
+class TempDriveTest : public ::testing::Test {
+protected:
+    TempDrive drive;
 };
 
 /// UTF-16LE bytes of a text of BMP characters.
