@@ -2,7 +2,7 @@
 # Installs the Debian packages the build, the tests and the demo need (only those missing).
 set -euo pipefail
 packages=(cmake g++ make pkg-config googletest libgtest-dev libgmock-dev libbenchmark-dev
-          libpng-dev libcairo2-dev libfreetype-dev libfontconfig-dev fonts-dejavu-core python3
+          libpng-dev libjpeg-dev libcairo2-dev libfreetype-dev libfontconfig-dev fonts-dejavu-core python3
           python3-ezdxf libreadline-dev groff perl)
 missing=()
 for p in "${packages[@]}"; do

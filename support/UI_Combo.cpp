@@ -22,12 +22,7 @@ BOOL UI_Combo::Create(DWORD style, const RECT& rect, CWnd* parent, UINT id) {
 
 int UI_Combo::OnCreate(LPCREATESTRUCT create) {
     const int result = CComboBox::OnCreate(create);
-    if (!m_owner)
-        m_owner = GetParent();
-    if (m_owner && ::IsWindow(m_owner->m_hWnd))
-        SetFont(m_owner->GetFont());
-    else
-        m_owner = nullptr;
+    m_owner = UI_resolveOwner(*this, m_owner);
     return result;
 }
 

@@ -23,12 +23,7 @@ CString UI_Edit::getText() const {
 
 int UI_Edit::OnCreate(LPCREATESTRUCT create) {
     const int result = CEdit::OnCreate(create);
-    if (!m_owner)
-        m_owner = GetParent();
-    if (m_owner && ::IsWindow(m_owner->m_hWnd))
-        SetFont(m_owner->GetFont());
-    else
-        m_owner = nullptr;
+    m_owner = UI_resolveOwner(*this, m_owner);
     SetWindowText(m_initialText);
     SetSel(0, -1);
     return result;

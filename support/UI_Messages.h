@@ -20,3 +20,7 @@ extern const UINT MSG_PATH_ITEM_CHANGED;
 extern const UINT MSG_SIGNSLIST_ITEM_SELECTED;
 /// The filter combo to the dialog, posted (both parameters 0).
 extern const UINT WM_FILTER_SIGNS;
+
+/// The owner an in-place editor tells: the given one, else the control's parent. When it is
+/// a window, its font is copied to the control; otherwise there is none (nullptr).
+CWnd* UI_resolveOwner(CWnd& control, CWnd* owner);

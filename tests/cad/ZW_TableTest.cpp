@@ -13,13 +13,19 @@ using cadtest::withObject;
 
 class CadTableTest : public CadTest {
 protected:
-    /// A new table in model space with the given header columns.
+    /// A new table in model space with the given header columns: the first header goes
+    /// into the column a new table has, the others into added columns.
     ZW_Table tableWith(std::initializer_list<const wchar_t*> headers) {
         ZW_Table table;
         EXPECT_EQ(table.create(), 0);
         int col = 0;
-        for (const wchar_t* header : headers)
-            EXPECT_EQ(table.addColumn(col++, header), 0);
+        for (const wchar_t* header : headers) {
+            if (col == 0)
+                EXPECT_EQ(table.setCellText(0, 0, header, true), 0);
+            else
+                EXPECT_EQ(table.addColumn(col, header), 0);
+            ++col;
+        }
         return table;
     }
 
@@ -34,7 +40,7 @@ TEST_F(CadTableTest, CreateMakesOneUnbrokenRowInTheCurrentSpace) {
     ZW_Table table;
     ASSERT_EQ(table.create(), 0);
     EXPECT_EQ(table.numRows(), 1);
-    EXPECT_EQ(table.numColumns(), 0);
+    EXPECT_EQ(table.numColumns(), 1);  // the drawing's defaults give a new table its first column
     ASSERT_EQ(modelSpaceEntities().length(), 1);
     EXPECT_EQ(modelSpaceEntities()[0], table.id);
     withObject<ZcDbTable>(table.id, [](ZcDbTable& t) {
@@ -126,7 +132,7 @@ TEST_F(CadTableTest, BadColumnOrNegativeWidthGivesInvalidInputAndChangesNothing)
 TEST_F(CadTableTest, ValuesAndBlockCellsWithAttributeValues) {
     ZcDbAttributeDefinition* definition = attributeDefinition(ZcGePoint3d::kOrigin, L"CODE");
     ZcDbObjectId block = defineBlock(L"E001", {definition});
-    ZcDbObjectId definitionId = cadtest::CadTest::entitiesOf(block)[0];
+    ZcDbObjectId definitionId = entitiesOf(block)[0];
     ZW_Table table = tableWith({L"Block", L"Quantity"});
     ASSERT_EQ(table.appendRow(), 0);
     EXPECT_EQ(table.setCellValue(1, 1, 12), 0);

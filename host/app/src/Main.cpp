@@ -20,6 +20,8 @@
 #include <sstream>
 #include <string>
 
+#include <platform/text/FileBytes.h>
+
 #include "Terminal.h"
 #include "host/Session.h"
 
@@ -68,6 +70,16 @@ Session language (one line = what the user types at the command line):
     C x1,y1 x2,y2    the objects inside or crossing it (C alone asks for the corners)
     x,y              the object under the point (of several, the one with the smallest extents)
   At a drag prompt: x,y where the objects go; Enter leaves them; ESC cancels
+  While a dialog is open (the input running out closes it as Escape):
+    click ID|caption         a button, by control id or caption
+    dblclick ID LABEL|#N     an item of a list (or a tree path) double-clicked
+    tree [ID] PATH           the tree item of labels joined with "/", opened on the way
+    list [ID] LABEL|#N       a list item selected by label or index
+    type ID TEXT             the box's text replaced by TEXT, typed; empty TEXT clears it
+    key ID KEY               ENTER ESCAPE TAB LEFT RIGHT UP DOWN HOME END DELETE F1 ...
+    focus ID   scroll ID end|top|down|up   close   ESC   (empty line: Enter)
+    dump                     every control's state on the command line
+    snapshot FILE.png        a picture of the dialog
   ; text             comment (at line start, or after a blank); comment-only lines are skipped
 Host directives:
 )USAGE";
@@ -132,12 +144,7 @@ std::optional<std::string> unreadable(const fs::path& path) {
 }
 
 std::optional<std::string> readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return std::nullopt;
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
+    return platform::text::readFileBytes(path);
 }
 
 /// The installation beside cadhost: "install" in the build folder, share/tavrix/Tavrix

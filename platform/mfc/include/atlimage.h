@@ -76,7 +76,7 @@ public:
         return Draw(dest, rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top);
     }
 
-    /// Loads a BMP or PNG file (Windows path) into a 24-bit, or with transparency a 32-bit,
+    /// Loads a BMP, PNG or JPEG file (Windows path) into a 24-bit, or with transparency a 32-bit,
     /// bottom-up DIB section. E_FAIL when the file is missing or not a picture; an image
     /// already held is replaced only on success.
     HRESULT Load(LPCWSTR path);

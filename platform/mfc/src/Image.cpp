@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "platform/ImageFiles.h"
+
+#include <gdiplus.h>
 #include "platform/Paths.h"
 
 namespace {
@@ -267,6 +269,14 @@ BOOL CImage::Draw(HDC dest, int x, int y, int width, int height) const {
 }
 
 HRESULT CImage::Load(LPCWSTR path) {
+    // The image support starts GDI+ on first use and keeps it for the process.
+    static const ULONG_PTR gdiplus = [] {
+        ULONG_PTR token = 0;
+        Gdiplus::GdiplusStartupInput input;
+        Gdiplus::GdiplusStartup(&token, &input, nullptr);
+        return token;
+    }();
+    (void)gdiplus;
     if (!path)
         return E_FAIL;
     const std::string file = platform::toUnixPath(path);

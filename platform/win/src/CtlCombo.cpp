@@ -96,7 +96,8 @@ void select(HWND hwnd, int index, bool byUser) {
         command(*w, CBN_SELCHANGE);
 }
 
-LRESULT copyText(const std::wstring& text, LPARAM buffer) {
+/// CB_GETLBTEXT: the whole text (the caller sized the buffer with CB_GETLBTEXTLEN).
+LRESULT copyWhole(const std::wstring& text, LPARAM buffer) {
     auto* out = reinterpret_cast<LPWSTR>(buffer);
     if (!out)
         return CB_ERR;
@@ -156,17 +157,8 @@ LRESULT CALLBACK comboProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam
             setEditText(*w, w->text);
         changed(*w);
         return TRUE;
-    case WM_GETTEXT: {
-        const std::wstring text = textOf(*w);
-        auto* buffer = reinterpret_cast<LPWSTR>(lParam);
-        const int max = static_cast<int>(wParam);
-        if (!buffer || max <= 0)
-            return 0;
-        const int n = std::min<int>(static_cast<int>(text.size()), max - 1);
-        std::copy_n(text.c_str(), n, buffer);
-        buffer[n] = 0;
-        return n;
-    }
+    case WM_GETTEXT:
+        return detail::copyText(textOf(*w), reinterpret_cast<LPWSTR>(lParam), static_cast<int>(wParam));
     case WM_GETTEXTLENGTH:
         return static_cast<LRESULT>(textOf(*w).size());
     case CB_ADDSTRING:
@@ -236,7 +228,7 @@ LRESULT CALLBACK comboProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam
         const int at = static_cast<int>(wParam);
         if (at < 0 || at >= static_cast<int>(s.items.size()))
             return CB_ERR;
-        return copyText(s.items[at].text, lParam);
+        return copyWhole(s.items[at].text, lParam);
     }
     case CB_GETLBTEXTLEN: {
         auto& s = st(*w);

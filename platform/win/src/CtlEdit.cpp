@@ -144,14 +144,9 @@ LRESULT CALLBACK editProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
         changed(*w);
         return TRUE;
     case EM_GETCUEBANNER: {
-        const std::wstring& cue = w->as<EditState>().cue;
-        auto* buffer = reinterpret_cast<LPWSTR>(wParam);
-        const int max = static_cast<int>(lParam);
-        if (!buffer || max <= 0)
+        if (!wParam || lParam <= 0)
             return FALSE;
-        const int n = std::min<int>(static_cast<int>(cue.size()), max - 1);
-        std::copy_n(cue.c_str(), n, buffer);
-        buffer[n] = 0;
+        copyText(w->as<EditState>().cue, reinterpret_cast<LPWSTR>(wParam), static_cast<int>(lParam));
         return TRUE;
     }
     case WM_CHAR: {

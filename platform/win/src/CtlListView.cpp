@@ -213,15 +213,6 @@ void deleteItem(HWND hwnd, int index) {
     changed(*w);
 }
 
-LRESULT copyText(const std::wstring& text, LPWSTR buffer, int size) {
-    if (!buffer || size <= 0)
-        return 0;
-    const int n = std::min<int>(static_cast<int>(text.size()), size - 1);
-    std::copy_n(text.c_str(), n, buffer);
-    buffer[n] = 0;
-    return n;
-}
-
 void applyItem(ListItem& item, const LVITEMW& in) {
     if (in.mask & LVIF_TEXT)
         item.text = in.pszText ? in.pszText : L"";

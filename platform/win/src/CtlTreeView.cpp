@@ -318,15 +318,6 @@ void mouse(HWND hwnd, UINT message, LPARAM lParam) {
         notify(*w, NM_RCLICK, nullptr);
 }
 
-LRESULT copyText(const std::wstring& text, LPWSTR buffer, int size) {
-    if (!buffer || size <= 0)
-        return 0;
-    const int n = std::min<int>(static_cast<int>(text.size()), size - 1);
-    std::copy_n(text.c_str(), n, buffer);
-    buffer[n] = 0;
-    return n;
-}
-
 void dumpNode(Window& w, const Node* n, int depth, std::wstring& out) {
     out += std::wstring(2 + depth * 2, L' ');
     out += hasButton(n) ? (expanded(n) ? L"- " : L"+ ") : L"  ";

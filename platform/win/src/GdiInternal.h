@@ -95,6 +95,9 @@ Bitmap* lookupBitmap(HGDIOBJ handle);
 
 /// Allocates a bitmap of the layout with zeroed pixels; nullptr for bad sizes.
 std::unique_ptr<Bitmap> makeBitmap(int width, int height, int bitsPerPixel, bool topDown, int alignment);
+/// A 32-bit top-down DIB section; *bits receives its zeroed pixels. nullptr for bad sizes.
+HBITMAP createDib32(int width, int height, void** bits);
+
 /// Takes ownership of an object and returns its handle.
 void* adopt(std::unique_ptr<Object> object);
 

@@ -120,6 +120,21 @@ Bitmap* lookupBitmap(HGDIOBJ handle) {
 
 using namespace platform::gdi;
 
+namespace platform::gdi {
+
+HBITMAP createDib32(int width, int height, void** bits) {
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    return CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, bits, nullptr, 0);
+}
+
+}  // namespace platform::gdi
+
 HDC CreateCompatibleDC(HDC) {
     Stock& s = stock();
     auto dc = std::make_unique<DeviceContext>();

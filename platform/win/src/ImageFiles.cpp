@@ -1,7 +1,10 @@
-// BMP and PNG files: decoding into pictures and writing them.
+// BMP, PNG and JPEG files: decoding into pictures; BMP and PNG: writing them.
 #include "platform/ImageFiles.h"
 
 #include <png.h>
+
+#include <csetjmp>
+#include <jpeglib.h>
 
 #include <cstdio>
 #include <cstring>
@@ -9,6 +12,7 @@
 #include <iterator>
 
 #include "GdiInternal.h"
+#include "platform/text/FileBytes.h"
 
 namespace platform::image {
 namespace {
@@ -67,6 +71,51 @@ std::optional<Picture> finishPng(png_image& image) {
     return p;
 }
 
+/// JPEG from memory: errors of the library end the decoding (no exit, no message).
+std::optional<Picture> readJpeg(const unsigned char* data, size_t size) {
+    struct ErrorManager {
+        jpeg_error_mgr base;
+        std::jmp_buf jump;
+    };
+    jpeg_decompress_struct info;
+    ErrorManager errors;
+    info.err = jpeg_std_error(&errors.base);
+    errors.base.error_exit = [](j_common_ptr common) {
+        std::longjmp(reinterpret_cast<ErrorManager*>(common->err)->jump, 1);
+    };
+    errors.base.output_message = [](j_common_ptr) {};
+    Picture p;
+    if (setjmp(errors.jump)) {
+        jpeg_destroy_decompress(&info);
+        return std::nullopt;
+    }
+    jpeg_create_decompress(&info);
+    jpeg_mem_src(&info, data, static_cast<unsigned long>(size));
+    if (jpeg_read_header(&info, TRUE) != JPEG_HEADER_OK || info.image_width == 0 || info.image_height == 0 ||
+        info.image_width > kMaxSide || info.image_height > kMaxSide ||
+        uint64_t(info.image_width) * info.image_height > (uint64_t(1) << 26)) {
+        jpeg_destroy_decompress(&info);
+        return std::nullopt;
+    }
+    info.out_color_space = JCS_RGB;
+    jpeg_start_decompress(&info);
+    p.width = static_cast<int>(info.output_width);
+    p.height = static_cast<int>(info.output_height);
+    p.pixels.resize(static_cast<size_t>(p.width) * p.height);
+    std::vector<unsigned char> row(static_cast<size_t>(p.width) * 3);
+    while (info.output_scanline < info.output_height) {
+        const int y = static_cast<int>(info.output_scanline);
+        JSAMPROW rows[1] = {row.data()};
+        jpeg_read_scanlines(&info, rows, 1);
+        for (int x = 0; x < p.width; ++x)
+            p.pixels[static_cast<size_t>(y) * p.width + x] =
+                0xFF000000u | uint32_t(row[x * 3]) << 16 | uint32_t(row[x * 3 + 1]) << 8 | row[x * 3 + 2];
+    }
+    jpeg_finish_decompress(&info);
+    jpeg_destroy_decompress(&info);
+    return p;
+}
+
 std::optional<Picture> readPng(const std::string& path) {
     png_image image;
     std::memset(&image, 0, sizeof image);
@@ -86,11 +135,17 @@ std::optional<Picture> readPicture(const std::string& unixPath) {
     in.read(reinterpret_cast<char*>(magic), sizeof magic);
     if (in.gcount() >= 8 && png_sig_cmp(magic, 0, 8) == 0)
         return readPng(unixPath);
-    if (in.gcount() >= 2 && magic[0] == 'B' && magic[1] == 'M') {
+    if (in.gcount() >= 3 && magic[0] == 0xFF && magic[1] == 0xD8 && magic[2] == 0xFF) {
         in.clear();
         in.seekg(0);
         const std::vector<unsigned char> file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        return readBmp(file);
+        return readJpeg(file.data(), file.size());
+    }
+    if (in.gcount() >= 2 && magic[0] == 'B' && magic[1] == 'M') {
+        const std::optional<std::string> bytes = platform::text::readFileBytes(unixPath);
+        if (!bytes)
+            return std::nullopt;
+        return readBmp(std::vector<unsigned char>(bytes->begin(), bytes->end()));
     }
     return std::nullopt;
 }
@@ -171,6 +226,8 @@ std::optional<Picture> decodePicture(const unsigned char* data, size_t size) {
             return std::nullopt;
         return finishPng(image);
     }
+    if (size >= 3 && data[0] == 0xFF && data[1] == 0xD8 && data[2] == 0xFF)
+        return readJpeg(data, size);
     if (size >= 2 && data[0] == 'B' && data[1] == 'M')
         return readBmp(std::vector<unsigned char>(data, data + size));
     return std::nullopt;

@@ -362,14 +362,8 @@ BOOL GetIconInfo(HICON icon, PICONINFO info) {
     if (!i || !info)
         return FALSE;
     const Pixels& p = i->pixels;
-    BITMAPINFO bi{};
-    bi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    bi.bmiHeader.biWidth = p.width;
-    bi.bmiHeader.biHeight = -p.height;
-    bi.bmiHeader.biPlanes = 1;
-    bi.bmiHeader.biBitCount = 32;
     void* bits = nullptr;
-    HBITMAP colour = CreateDIBSection(nullptr, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HBITMAP colour = platform::gdi::createDib32(p.width, p.height, &bits);
     if (!colour)
         return FALSE;
     std::memcpy(bits, p.argb.data(), p.argb.size() * 4);

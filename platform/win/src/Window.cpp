@@ -1,5 +1,6 @@
 // Headless windows: the handle table, the parent/child tree, texts, styles, rectangles,
 // focus and capture, sending and posting, registered messages and the message queue.
+#include "GdiInternal.h"
 #include "WindowInternal.h"
 #include "WinInternal.h"
 
@@ -194,6 +195,15 @@ void registerBuiltinClasses() {
     add(L"#32770", DefDlgProcW, paintDialog, nullptr);
 }
 
+LRESULT copyText(std::wstring_view text, LPWSTR buffer, int size) {
+    if (!buffer || size <= 0)
+        return 0;
+    const int n = std::min<int>(static_cast<int>(text.size()), size - 1);
+    std::copy_n(text.data(), n, buffer);
+    buffer[n] = 0;
+    return n;
+}
+
 std::wstring quote(std::wstring_view text) {
     std::wstring out = L"\"";
     for (wchar_t c : text) {
@@ -224,14 +234,8 @@ HDC windowDC(HWND hwnd) {
         }
     }
     if (!w->surface) {
-        BITMAPINFO info{};
-        info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-        info.bmiHeader.biWidth = width;
-        info.bmiHeader.biHeight = -height;
-        info.bmiHeader.biPlanes = 1;
-        info.bmiHeader.biBitCount = 32;
         void* bits = nullptr;
-        w->surface = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+        w->surface = platform::gdi::createDib32(width, height, &bits);
         if (!w->surface)
             return nullptr;
         // Until someone draws, the window shows its background.
@@ -811,16 +815,8 @@ LRESULT DefWindowProcW(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
         w->text = lParam ? reinterpret_cast<LPCWSTR>(lParam) : L"";
         changed(*w);
         return TRUE;
-    case WM_GETTEXT: {
-        auto* buffer = reinterpret_cast<LPWSTR>(lParam);
-        const int max = static_cast<int>(wParam);
-        if (!buffer || max <= 0)
-            return 0;
-        const int n = std::min<int>(static_cast<int>(w->text.size()), max - 1);
-        std::copy_n(w->text.c_str(), n, buffer);
-        buffer[n] = 0;
-        return n;
-    }
+    case WM_GETTEXT:
+        return copyText(w->text, reinterpret_cast<LPWSTR>(lParam), static_cast<int>(wParam));
     case WM_GETTEXTLENGTH:
         return static_cast<LRESULT>(w->text.size());
     case WM_SETFONT:

@@ -121,6 +121,10 @@ void paintTreeView(Window&, Canvas&);
 void dumpTreeView(Window&, std::wstring&);
 void paintDialog(Window&, Canvas&);
 
+/// Copies text into a caller's buffer of size characters (cut to fit, terminated); the
+/// characters copied.
+LRESULT copyText(std::wstring_view text, LPWSTR buffer, int size);
+
 /// The text of an edit control (the combo box's edit field included).
 std::wstring editText(Window& edit);
 

@@ -1,4 +1,5 @@
-// Reading and writing picture files (BMP and PNG) for CImage and the GDI+ stand-in.
+// Reading picture files (BMP, PNG, JPEG) and writing them (BMP, PNG) for CImage and the
+// GDI+ stand-in.
 #pragma once
 
 #include <cstdint>
@@ -16,7 +17,7 @@ struct Picture {
     std::vector<uint32_t> pixels;
 };
 
-/// Reads a BMP (uncompressed, 1 to 32 bits) or PNG file, recognised by its content.
+/// Reads a BMP (uncompressed, 1 to 32 bits), PNG or JPEG file, recognised by its content.
 /// Nothing for missing, truncated or unsupported files and for sides above 32768.
 std::optional<Picture> readPicture(const std::string& unixPath);
 
