@@ -1,6 +1,6 @@
 # The user manual Tavrix.pdf of the installation, written in groff (ms macros, tables by
-# tbl) and set by gropdf. Its pictures are drawn by cadhost from the sample floor plan with
-# the session manual/example.scr, as PDF pages that gropdf places (which needs groff -U).
+# tbl) and set by gropdf. Its pictures are drawn by cadhost running the demo session on the
+# sample floor plan, as PDF pages that gropdf places (which needs groff -U).
 find_program(GROFF groff)
 find_program(GROPDF gropdf)
 find_program(PYTHON3 python3)
@@ -15,19 +15,19 @@ endif()
 
 set(manual_work ${CMAKE_CURRENT_BINARY_DIR}/manual)
 set(manual_pictures ${manual_work}/pictures.stamp)
-# The pictures example.scr writes, by name.
-set(manual_pictures_files plan.pdf)
+# The pictures the demo writes that the manual shows.
+set(manual_pictures_files storey.pdf plan.pdf)
 add_custom_command(OUTPUT ${manual_pictures}
   COMMAND ${CMAKE_COMMAND} -E make_directory ${manual_work}
   COMMAND ${CMAKE_COMMAND} -E chdir ${manual_work}
     $<TARGET_FILE:cadhost> --install ${TAVRIX_INSTALL_DIR} --appdata ${manual_work}/appdata
-      --registry ${manual_work}/registry.hive --transcript ${manual_work}/example.txt
+      --registry ${manual_work}/registry.hive --transcript ${manual_work}/transcript.txt
       --open ${TAVRIX_INSTALL_DIR}/Samples/Office.dwg
-      --script ${CMAKE_CURRENT_SOURCE_DIR}/manual/example.scr
+      --script ${CMAKE_CURRENT_SOURCE_DIR}/demo/demo.scr
   COMMAND ${CMAKE_COMMAND} -E chdir ${manual_work}
     ${PYTHON3} ${CMAKE_CURRENT_SOURCE_DIR}/manual/blank_comments.py ${manual_pictures_files}
   COMMAND ${CMAKE_COMMAND} -E touch ${manual_pictures}
-  DEPENDS cadhost ${CMAKE_CURRENT_SOURCE_DIR}/manual/example.scr
+  DEPENDS cadhost Tavrix TavrixEN ${CMAKE_CURRENT_SOURCE_DIR}/demo/demo.scr
     ${CMAKE_CURRENT_SOURCE_DIR}/manual/blank_comments.py
   COMMENT "Drawing the manual's pictures")
 
