@@ -70,6 +70,8 @@ Session language (one line = what the user types at the command line):
     C x1,y1 x2,y2    the objects inside or crossing it (C alone asks for the corners)
     x,y              the object under the point (of several, the one with the smallest extents)
   At a drag prompt: x,y where the objects go; Enter leaves them; ESC cancels
+  At the colour dialog: an index 1..255 (0..256, ByBlock, ByLayer where allowed); Enter
+                     keeps the colour shown; ESC cancels; anything else is refused
   While a dialog is open (the input running out closes it as Escape):
     click ID|caption         a button, by control id or caption
     dblclick ID LABEL|#N     an item of a list (or a tree path) double-clicked
