@@ -1,3 +1,4 @@
+// Drawing helpers over model space: filled shapes, strokes and texts in ACI colours.
 #include "Canvas.h"
 
 #include <cmath>
