@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -22,11 +23,17 @@ struct ReadOptions {
   ReadMode mode = ReadMode::Checked;
   std::size_t maxFileSize = std::size_t(1) << 30;  ///< larger files are rejected
   std::size_t maxProblems = 1000;   ///< further problems are only counted
+  /// Told how far reading is (0..100) now and then; for a progress line on big files.
+  std::function<void(int percent)> progress;
 };
 
 /// Reads ASCII DXF R12 to R2018 from `buffer`. Fails (never throws) on input that is not
 /// DXF, binary DXF, structural damage that cannot be repaired, or any problem in Strict mode.
 Expected<Document> read(std::string_view buffer, const ReadOptions& options = {});
+
+/// The bytes of the file at `path` (a host path); an Io failure for a folder or a file that
+/// cannot be read, TooLarge beyond maxSize. Never throws.
+Expected<std::string> loadFile(const std::string& path, std::size_t maxSize);
 
 /// Reads the file at `path` (a host path) with `read`.
 Expected<Document> readFile(const std::string& path, const ReadOptions& options = {});
