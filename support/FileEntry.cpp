@@ -2,6 +2,7 @@
 #include "support/FileEntry.h"
 
 #include <shlobj.h>
+#include <shlwapi.h>
 #include <stdio.h>
 
 FileEntry::FileEntry() = default;
@@ -165,22 +166,35 @@ void listFileTitles(const CString& pattern, CStringArray& titles) {
 }
 
 void findFiles(const CString& folder, const CString& pattern, CStringArray& paths, bool recursive) {
-    {
+    if (!recursive) {
         CFileFind finder;
         BOOL more = finder.FindFile(folder + L"\\" + pattern);
         while (more) {
             more = finder.FindNextFile();
+            if (!finder.IsDots())
+                paths.Add(finder.GetFilePath());
+        }
+        finder.Close();
+        return;
+    }
+    // One listing of the folder gives both its matches and its subfolders.
+    UI_StringArray subfolders;
+    {
+        CFileFind finder;
+        BOOL more = finder.FindFile(folder + L"\\*");
+        while (more) {
+            more = finder.FindNextFile();
             if (finder.IsDots())
                 continue;
-            paths.Add(finder.GetFilePath());
+            const CString name = finder.GetFileName();
+            if (PathMatchSpecW(name, pattern))
+                paths.Add(finder.GetFilePath());
+            if (finder.IsDirectory())
+                subfolders.Add(name);
         }
         finder.Close();
     }
-    if (!recursive)
-        return;
-    UI_StringArray names;
-    FileEntry(folder).subfolders(names);
-    const int count = static_cast<int>(names.GetSize());
+    const int count = static_cast<int>(subfolders.GetSize());
     for (int i = 0; i < count; ++i)
-        findFiles(FileEntry(names.GetAt(i), folder, CString()).path(), pattern, paths, true);
+        findFiles(FileEntry(subfolders.GetAt(i), folder, CString()).path(), pattern, paths, true);
 }

@@ -1,6 +1,7 @@
 // Whole-file writing of text files, replacing the old file only when the new one is complete.
 #include "support/TextFile.h"
 
+#include <io.h>
 #include <stdio.h>
 
 #include "support/FileEntry.h"
@@ -24,14 +25,6 @@ bool writeAll(FILE* file, const CStringArray& lines) {
     return ferror(file) == 0;
 }
 
-/// The folder of a path with its trailing separator; "." for a bare file name.
-CString folderOf(const CString& path) {
-    const int backslash = path.ReverseFind(L'\\');
-    const int slash = path.ReverseFind(L'/');
-    const int last = backslash > slash ? backslash : slash;
-    return last < 0 ? CString(L".") : path.Left(last + 1);
-}
-
 }  // namespace
 
 TextFile::TextFile(const CString& filePath) : path(filePath) {}
@@ -39,15 +32,17 @@ TextFile::TextFile(const CString& filePath) : path(filePath) {}
 bool TextFile::exists() const { return FileEntry(path).exists(); }
 
 int TextFile::writeLines(const CStringArray& lines) {
-    wchar_t temporary[MAX_PATH] = {};
-    if (GetTempFileNameW(folderOf(path), L"tvx", 0, temporary) == 0)
-        return -1;
+    // The temporary file is named after its target, so a writer that dies half-way leaves at
+    // most this one file behind, and the next write of the same target reuses and replaces it.
+    const CString temporary = path + L".tmp";
     FILE* file = nullptr;
-    if (_wfopen_s(&file, temporary, L"wt,ccs=UNICODE") != 0 || !file) {
-        DeleteFileW(temporary);
+    if (_wfopen_s(&file, temporary, L"wt,ccs=UNICODE") != 0 || !file)
         return -1;
-    }
     bool complete = writeAll(file, lines);
+    // The data must be on the disk before the rename makes it the file: otherwise a power
+    // cut soon after could leave an empty or partial file under the target's name.
+    if (complete && (fflush(file) != 0 || _commit(_fileno(file)) != 0))
+        complete = false;
     if (fclose(file) != 0)
         complete = false;
     if (!complete || !MoveFileExW(temporary, path, MOVEFILE_REPLACE_EXISTING)) {

@@ -3,6 +3,10 @@
 
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
 
 #include <filesystem>
 #include <string>
@@ -100,6 +104,43 @@ TEST(TextFileTest, WriteThatFailsPartWayKeepsTheOldFileWhole) {
     UI_StringArray again;
     EXPECT_TRUE(FileEntry(L"C:\\MRU.ini").readLines(again));
     EXPECT_EQ(again.GetSize(), 20000);
+}
+
+TEST(TextFileTest, WriterKilledMidWriteLeavesOneTemporaryThatTheNextWriteReplaces) {
+    TempDrive drive;
+    UI_StringArray old;
+    old.Add(L"C:\\lib\\old.dwg");
+    ASSERT_EQ(TextFile(L"C:\\MRU.ini").writeLines(old), 1);
+    const std::string before = drive.read("MRU.ini");
+
+    UI_StringArray lines;
+    for (int i = 0; i < 20000; ++i)
+        lines.Add(L"C:\\Program Files\\VORANT\\Tavrix\\Templates\\Signs\\sign.dwg");
+    // Each writer dies part-way through: the file size limit's signal ends the process.
+    for (int run = 0; run < 3; ++run) {
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            rlimit limit{4096, 4096};
+            setrlimit(RLIMIT_FSIZE, &limit);
+            rlimit noCore{0, 0};
+            setrlimit(RLIMIT_CORE, &noCore);
+            signal(SIGXFSZ, SIG_DFL);
+            TextFile(L"C:\\MRU.ini").writeLines(lines);
+            _exit(0);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status));
+    }
+    EXPECT_EQ(drive.read("MRU.ini"), before);
+    auto names = folderEntries(drive.root());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"MRU.ini", "MRU.ini.tmp"}));
+
+    EXPECT_EQ(TextFile(L"C:\\MRU.ini").writeLines(old), 1);
+    EXPECT_EQ(folderEntries(drive.root()), std::vector<std::string>{"MRU.ini"});
+    EXPECT_EQ(drive.read("MRU.ini"), before);
 }
 
 }  // namespace

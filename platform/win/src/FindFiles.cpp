@@ -7,6 +7,8 @@
 #include <cerrno>
 #include <cstring>
 #include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <vector>
 
 namespace platform::detail {
@@ -26,6 +28,12 @@ std::string join(const std::string& folder, const std::string& name) {
 
 bool statEntry(const std::string& path, struct stat& st) {
     return stat(path.c_str(), &st) == 0 || lstat(path.c_str(), &st) == 0;
+}
+
+/// statEntry for an entry of an open folder: the name is looked up in that folder only,
+/// not along the whole path again.
+bool statEntryAt(int folder, const char* name, struct stat& st) {
+    return fstatat(folder, name, &st, 0) == 0 || fstatat(folder, name, &st, AT_SYMLINK_NOFOLLOW) == 0;
 }
 
 }  // namespace
@@ -168,12 +176,19 @@ HANDLE FindFirstFileW(LPCWSTR lpFileName, LPWIN32_FIND_DATAW lpFindFileData) {
                 if (matchesWildcard(pattern, fromUtf8(dots)))
                     add(dots, fromUtf8(dots));
         }
+        const int folderFd = dirfd(dir);
         while (dirent* entry = readdir(dir)) {
             if (std::strcmp(entry->d_name, ".") == 0 || std::strcmp(entry->d_name, "..") == 0)
                 continue;
             const std::wstring name = fromUtf8(entry->d_name);
-            if (matchesWildcard(pattern, name))
-                add(entry->d_name, name);
+            if (!matchesWildcard(pattern, name))
+                continue;
+            struct stat st {};
+            if (!statEntryAt(folderFd, entry->d_name, st))
+                continue;
+            WIN32_FIND_DATAW data;
+            fillFindData(st, name, data);
+            search->entries.push_back(data);
         }
         closedir(dir);
     }

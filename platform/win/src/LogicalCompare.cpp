@@ -3,6 +3,8 @@
 
 #include <windows.h>
 
+#include "platform/Paths.h"
+
 #include <array>
 
 using namespace platform::detail;
@@ -91,6 +93,12 @@ int StrCmpLogicalW(PCWSTR psz1, PCWSTR psz2) {
     if (*a || *b)
         return *a ? 1 : -1;
     return accentTie ? accentTie : zeroTie;
+}
+
+BOOL PathMatchSpecW(LPCWSTR pszFile, LPCWSTR pszSpec) {
+    if (!pszFile || !pszSpec)
+        return FALSE;
+    return platform::matchesWildcard(pszSpec, pszFile) ? TRUE : FALSE;
 }
 
 int StrCmpIW(PCWSTR psz1, PCWSTR psz2) { return compareFolded(psz1 ? psz1 : L"", psz2 ? psz2 : L""); }

@@ -16,7 +16,7 @@
 #include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <unordered_set>
+#include <unordered_map>
 
 using namespace platform;
 using namespace platform::detail;
@@ -38,8 +38,9 @@ std::mutex& tableMutex() {
     return m;
 }
 
-std::unordered_set<FILE*>& translatedStreams() {
-    static std::unordered_set<FILE*> table;
+// Every open translated stream with the descriptor its cookie writes to.
+std::unordered_map<FILE*, int>& translatedStreams() {
+    static std::unordered_map<FILE*, int> table;
     return table;
 }
 
@@ -450,7 +451,7 @@ errno_t openStream(FILE** result, const wchar_t* filename, const wchar_t* modeTe
     stream.release();
     cookie->file = file;
     std::lock_guard lock(tableMutex());
-    translatedStreams().insert(file);
+    translatedStreams().emplace(file, fd);
     *result = file;
     return 0;
 }
@@ -465,6 +466,32 @@ bool isTranslatedStream(FILE* stream) {
 }
 
 }  // namespace platform
+
+int _fileno(FILE* stream) {
+    if (!stream) {
+        errno = EINVAL;
+        return -1;
+    }
+    {
+        std::lock_guard lock(tableMutex());
+        const auto found = translatedStreams().find(stream);
+        if (found != translatedStreams().end())
+            return found->second;
+    }
+    return fileno(stream);
+}
+
+int _commit(int fd) {
+    if (fd < 0) {
+        errno = EBADF;
+        return -1;
+    }
+    // fsync fails with EINVAL on descriptors that cannot be synchronised (pipes); there is
+    // nothing on a disk to commit then.
+    if (fsync(fd) != 0 && errno != EINVAL)
+        return -1;
+    return 0;
+}
 
 errno_t _wfopen_s(FILE** stream, const wchar_t* filename, const wchar_t* mode) {
     if (!stream)

@@ -5,7 +5,11 @@
 #include <afxfile.h>
 #include <windows.h>
 
+#include <filesystem>
 #include <vector>
+
+#include <io.h>
+#include <sys/stat.h>
 
 using tavrix::test::TempDriveTest;
 
@@ -132,6 +136,26 @@ TEST_F(WinTextFileTest, WriteFailuresAreReported) {
     EXPECT_TRUE(thrown);
     EXPECT_NE(ferror(stream), 0);
     fclose(stream);
+}
+
+TEST_F(WinTextFileTest, CommitReachesTheFileOfATranslatedStream) {
+    FILE* stream = nullptr;
+    ASSERT_EQ(_wfopen_s(&stream, L"C:\MRU.ini", L"wt,ccs=UNICODE"), 0);
+    CStdioFile(stream).WriteString(L"a\n");
+    ASSERT_EQ(fflush(stream), 0);
+    const int fd = _fileno(stream);
+    struct stat viaStream {}, onDisk {};
+    ASSERT_EQ(fstat(fd, &viaStream), 0);
+    ASSERT_EQ(stat((std::filesystem::path(root_) / "MRU.ini").c_str(), &onDisk), 0);
+    EXPECT_EQ(viaStream.st_ino, onDisk.st_ino);
+    EXPECT_EQ(viaStream.st_size, 8);  // mark, "a", CR, LF: the flushed text reached the file
+    EXPECT_EQ(_commit(fd), 0);
+    fclose(stream);
+
+    errno = 0;
+    EXPECT_EQ(_commit(-1), -1);
+    EXPECT_EQ(errno, EBADF);
+    EXPECT_EQ(_fileno(nullptr), -1);
 }
 
 }  // namespace

@@ -105,6 +105,9 @@ HRESULT SHGetFolderPathW(HWND hwnd, int csidl, HANDLE hToken, DWORD dwFlags, LPW
 int StrCmpLogicalW(PCWSTR psz1, PCWSTR psz2);
 /// Case-insensitive comparison as _wcsicmp.
 int StrCmpIW(PCWSTR psz1, PCWSTR psz2);
+/// Whether the file name matches the wildcard pattern by the rules of a folder search
+/// (FindFirstFileW): "*" any run, "?" one character, letter case ignored.
+BOOL PathMatchSpecW(LPCWSTR pszFile, LPCWSTR pszSpec);
 
 #define HH_DISPLAY_TOPIC 0x0000
 #define HH_HELP_FINDER 0x0000

@@ -40,6 +40,12 @@ typedef int errno_t;
 errno_t _wfopen_s(FILE** stream, const wchar_t* filename, const wchar_t* mode);
 /// As _wfopen_s; nullptr with errno set on failure.
 FILE* _wfopen(const wchar_t* filename, const wchar_t* mode);
+/// The descriptor of a stream (for a translated text stream, the descriptor of its file);
+/// -1 with errno EINVAL for a null stream.
+int _fileno(FILE* stream);
+/// Writes the file's data of the descriptor to the disk (fsync); 0, or -1 with errno (EBADF).
+/// Flush the stream first: _commit sees only what reached the descriptor.
+int _commit(int fd);
 int _wremove(const wchar_t* path);
 int _wrename(const wchar_t* oldName, const wchar_t* newName);
 /// mode 0 exists, 2 writable, 4 readable, 6 both; 0 on success, -1 with errno.
