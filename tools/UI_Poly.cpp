@@ -27,6 +27,19 @@ ZcDbPolyline* UI_Poly::reopen(int mode, int& es) const {
     return es == Zcad::eOk ? opened : nullptr;
 }
 
+template <class Query>
+int UI_Poly::withRead(Query query) const {
+    if (polyline == nullptr)
+        return CadStatus::kNoEntity;
+    int es = 0;
+    ZcDbPolyline* opened = reopen(ZcDb::kForRead, es);
+    if (opened == nullptr)
+        return es;
+    query(static_cast<const ZcDbPolyline&>(*opened));
+    opened->close();
+    return Zcad::eOk;
+}
+
 int UI_Poly::create(const ZcGePoint3dArray& points, ZcDbBlockTableRecord* space) {
     auto* created = new ZcDbPolyline(static_cast<unsigned>(points.length()));
     for (int i = 0; i < points.length(); ++i) {
@@ -109,55 +122,33 @@ int UI_Poly::setWidthsAt(int index, double startWidth, double endWidth) {
 }
 
 int UI_Poly::pointAtDistance(double distance, ZcGePoint3d& out) const {
-    if (polyline == nullptr)
-        return CadStatus::kNoEntity;
-    int es = 0;
-    ZcDbPolyline* opened = reopen(ZcDb::kForRead, es);
-    if (opened == nullptr)
-        return es;
-    const int result = opened->getPointAtDist(distance, out);
-    opened->close();
-    return result;
+    int result = CadStatus::kNoEntity;
+    const int opened = withRead([&](const ZcDbPolyline& p) { result = p.getPointAtDist(distance, out); });
+    return opened != Zcad::eOk ? opened : result;
 }
 
 double UI_Poly::distanceAtVertex(int index) const {
-    if (polyline == nullptr)
-        return -1.0;
-    int es = 0;
-    ZcDbPolyline* opened = reopen(ZcDb::kForRead, es);
-    if (opened == nullptr)
-        return -1.0;
     double distance = -1.0;
-    if (opened->getDistAtParam(static_cast<double>(index), distance) != Zcad::eOk)
-        distance = -1.0;
-    opened->close();
+    withRead([&](const ZcDbPolyline& p) {
+        if (p.getDistAtParam(static_cast<double>(index), distance) != Zcad::eOk)
+            distance = -1.0;
+    });
     return distance;
 }
 
 double UI_Poly::length() const {
-    if (polyline == nullptr)
-        return 0.0;
-    int es = 0;
-    ZcDbPolyline* opened = reopen(ZcDb::kForRead, es);
-    if (opened == nullptr)
-        return 0.0;
-    double endParam = 0.0;
     double distance = 0.0;
-    if (opened->getEndParam(endParam) != Zcad::eOk || opened->getDistAtParam(endParam, distance) != Zcad::eOk)
-        distance = 0.0;
-    opened->close();
+    withRead([&](const ZcDbPolyline& p) {
+        double endParam = 0.0;
+        if (p.getEndParam(endParam) != Zcad::eOk || p.getDistAtParam(endParam, distance) != Zcad::eOk)
+            distance = 0.0;
+    });
     return distance;
 }
 
 int UI_Poly::vertexCount() const {
-    if (polyline == nullptr)
-        return 0;
-    int es = 0;
-    ZcDbPolyline* opened = reopen(ZcDb::kForRead, es);
-    if (opened == nullptr)
-        return 0;
-    const int count = static_cast<int>(opened->numVerts());
-    opened->close();
+    int count = 0;
+    withRead([&](const ZcDbPolyline& p) { count = static_cast<int>(p.numVerts()); });
     return count;
 }
 

@@ -7,6 +7,8 @@
 #include <sstream>
 #include <sys/stat.h>
 
+#include <platform/text/FileBytes.h>
+
 #include "Builtins.h"
 #include "Source.h"
 
@@ -138,12 +140,10 @@ bool Preprocessor::readFile(const std::string& path, std::string& bytes) const {
         bytes = it->second;
         return true;
     }
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
+    std::optional<std::string> read = platform::text::readFileBytes(path);
+    if (!read)
         return false;
-    std::ostringstream s;
-    s << in.rdbuf();
-    bytes = s.str();
+    bytes = std::move(*read);
     return true;
 }
 

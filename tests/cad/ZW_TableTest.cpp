@@ -13,8 +13,8 @@ using cadtest::withObject;
 
 class CadTableTest : public CadTest {
 protected:
-    /// A new table in model space with the given header columns: the first header goes into
-    /// the column a new table has, the others into added columns.
+    /// A new table in model space with the given header columns: the first header goes
+    /// into the column a new table has, the others into added columns.
     ZW_Table tableWith(std::initializer_list<const wchar_t*> headers) {
         ZW_Table table;
         EXPECT_EQ(table.create(), 0);
@@ -40,7 +40,7 @@ TEST_F(CadTableTest, CreateMakesOneUnbrokenRowInTheCurrentSpace) {
     ZW_Table table;
     ASSERT_EQ(table.create(), 0);
     EXPECT_EQ(table.numRows(), 1);
-    EXPECT_EQ(table.numColumns(), 1);
+    EXPECT_EQ(table.numColumns(), 1);  // the drawing's defaults give a new table its first column
     ASSERT_EQ(modelSpaceEntities().length(), 1);
     EXPECT_EQ(modelSpaceEntities()[0], table.id);
     withObject<ZcDbTable>(table.id, [](ZcDbTable& t) {

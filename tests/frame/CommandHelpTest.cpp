@@ -30,6 +30,9 @@ struct ConfigCase {
     Topics expected;
 };
 
+// Cases print as their labels, so that test names stay the same from run to run.
+[[maybe_unused]] void PrintTo(const ConfigCase& c, std::ostream* out) { *out << c.label; }
+
 const ConfigCase kConfigCases[] = {
     {"laterLineReplacesEarlier", "TavrixReport\ta.htm\nTAVRIXREPORT\tb.htm\n", {{L"TAVRIXREPORT", L"b.htm"}}},
     {"leadingTabStillTwoFields", "\tTavrixReport\ta.htm\n", {{L"TAVRIXREPORT", L"a.htm"}}},

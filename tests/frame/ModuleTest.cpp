@@ -101,9 +101,13 @@ TEST_F(ModuleTest, RegistersSixCommandsInItsGroupAndRemovesThemAtUnload)
             EXPECT_EQ(global->UIContext(), nullptr);
             EXPECT_EQ(global->resourceHandle(), nullptr);
         }
-        // The class commands start under their own names; with no input they end at once.
-        for (const wchar_t* name : {L"TavrixDrogaEwakuacyjna", L"TavrixReport", L"TavrixJestesTu"})
-            EXPECT_EQ(run(session, name).rfind(std::wstring(L"\nCommand: ") + name, 0), 0u) << utf8(name);
+        // The class commands run their bodies: the report ends quietly without a drawing to
+        // count, the drawing tools ask for their start point and end on the cancel that input
+        // running out gives.
+        EXPECT_EQ(run(session, L"TavrixReport"), L"\nCommand: TavrixReport");
+        for (const wchar_t* name : {L"TavrixDrogaEwakuacyjna", L"TavrixJestesTu"})
+            EXPECT_EQ(run(session, name), std::wstring(L"\nCommand: ") + name +
+                                              L"\n\nSpecify start point or one of options[Size/Color]:*Cancel*");
 
         bool found = false;
         for (const host::ModuleInfo& module : session.modules()) {

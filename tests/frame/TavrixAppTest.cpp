@@ -16,6 +16,9 @@ struct FolderCase {
     const wchar_t* signs;
 };
 
+// Cases print as their labels, so that test names stay the same from run to run.
+[[maybe_unused]] void PrintTo(const FolderCase& c, std::ostream* out) { *out << c.label; }
+
 const FolderCase kFolderCases[] = {
     {"plain", L"C:\\P", true, L"C:\\P\\Templates", L"C:\\P\\Templates\\Signs"},
     // No separator is added or removed.

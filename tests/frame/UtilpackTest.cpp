@@ -74,6 +74,9 @@ struct SupportCase {
     std::vector<std::wstring> expected;
 };
 
+// Cases print as their labels, so that test names stay the same from run to run.
+[[maybe_unused]] void PrintTo(const SupportCase& c, std::ostream* out) { *out << c.label; }
+
 class UtilpackSupportTest : public UtilpackTest, public testing::WithParamInterface<SupportCase> {};
 
 TEST_P(UtilpackSupportTest, QueuesOnlyTheFilesPresent)

@@ -1,13 +1,13 @@
 // The colour dialog of the editor, answered from the session's input and recorded in the
 // transcript as "[ColorDialog] ..." lines.
-#include <cwchar>
-#include <cwctype>
+#include <cmath>
 #include <optional>
 #include <string>
 
 #include <platform/Session.h>
 
 #include "HostSessionState.h"
+#include "host/ScriptText.h"
 #include "zced.h"
 
 namespace {
@@ -15,35 +15,20 @@ namespace {
 constexpr int kByBlock = 0;
 constexpr int kByLayer = 256;
 
-std::wstring trimmed(const std::wstring& text) {
-    size_t start = 0;
-    size_t end = text.size();
-    while (start < end && std::iswspace(text[start]))
-        ++start;
-    while (end > start && std::iswspace(text[end - 1]))
-        --end;
-    return text.substr(start, end - start);
-}
-
 /// The colour an answer names: a whole number in range, or ByLayer/ByBlock when allowed.
 std::optional<int> colorOf(const std::wstring& answer, bool allowMeta) {
     if (allowMeta && host::detail::equalsNoCase(answer, L"ByLayer"))
         return kByLayer;
     if (allowMeta && host::detail::equalsNoCase(answer, L"ByBlock"))
         return kByBlock;
-    if (answer.empty() || answer.size() > 3)
+    const std::optional<double> number = host::script::parseNumber(answer);
+    if (!number || *number != std::floor(*number))
         return std::nullopt;
-    int value = 0;
-    for (wchar_t c : answer) {
-        if (!std::iswdigit(c))
-            return std::nullopt;
-        value = value * 10 + (c - L'0');
-    }
     const int lowest = allowMeta ? kByBlock : 1;
     const int highest = allowMeta ? kByLayer : 255;
-    if (value < lowest || value > highest)
+    if (*number < lowest || *number > highest)
         return std::nullopt;
-    return value;
+    return static_cast<int>(*number);
 }
 
 }  // namespace
@@ -57,7 +42,7 @@ Zdesk::Boolean zcedSetColorDialog(int& colorIndex, Zdesk::Boolean allowMetaColor
             platform::record(L"ColorDialog", L"Cancel");
             return false;
         }
-        const std::wstring answer = trimmed(line);
+        const std::wstring answer = host::script::trim(line);
         if (host::detail::equalsNoCase(answer, L"ESC")) {
             platform::record(L"ColorDialog", L"Cancel");
             return false;

@@ -17,6 +17,8 @@
 #include <sstream>
 #include <string>
 
+#include <platform/text/FileBytes.h>
+
 #include "host/Session.h"
 
 namespace fs = std::filesystem;
@@ -115,12 +117,7 @@ bool writeRegistryPath(const wchar_t* subKey, const std::wstring& value) {
 }
 
 std::optional<std::string> readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return std::nullopt;
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
+    return platform::text::readFileBytes(path);
 }
 
 struct Options {

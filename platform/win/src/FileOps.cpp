@@ -231,7 +231,8 @@ BOOL MoveFileExW(LPCWSTR lpExistingFileName, LPCWSTR lpNewFileName, DWORD dwFlag
     }
     int result;
     if (dwFlags & MOVEFILE_REPLACE_EXISTING) {
-        if (targetExists && S_ISDIR(toStat.st_mode)) {
+        // Windows replaces neither a folder nor a read-only file.
+        if (targetExists && (S_ISDIR(toStat.st_mode) || !(toStat.st_mode & S_IWUSR))) {
             SetLastError(ERROR_ACCESS_DENIED);
             return FALSE;
         }

@@ -12,6 +12,7 @@
 #include <iterator>
 
 #include "GdiInternal.h"
+#include "platform/text/FileBytes.h"
 
 namespace platform::image {
 namespace {
@@ -141,10 +142,10 @@ std::optional<Picture> readPicture(const std::string& unixPath) {
         return readJpeg(file.data(), file.size());
     }
     if (in.gcount() >= 2 && magic[0] == 'B' && magic[1] == 'M') {
-        in.clear();
-        in.seekg(0);
-        const std::vector<unsigned char> file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        return readBmp(file);
+        const std::optional<std::string> bytes = platform::text::readFileBytes(unixPath);
+        if (!bytes)
+            return std::nullopt;
+        return readBmp(std::vector<unsigned char>(bytes->begin(), bytes->end()));
     }
     return std::nullopt;
 }

@@ -16,6 +16,8 @@
 #include <unistd.h>
 #include <vector>
 
+#include "platform/text/FileBytes.h"
+
 using namespace platform;
 using namespace platform::detail;
 
@@ -363,15 +365,12 @@ bool load(const std::string& path) {
     for (auto& root : h.roots)
         root = Key{};
     h.file = path;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    const std::optional<std::string> content = platform::text::readFileBytes(path);
+    if (!content) {
         struct stat st {};
         return stat(path.c_str(), &st) != 0;  // missing: an empty hive, made on the first change
     }
-    std::string content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad())
-        return false;
-    parseHive(content);
+    parseHive(*content);
     return true;
 }
 

@@ -159,6 +159,17 @@ TEST_F(WinPathsTest, FileKeepsPathAttribute) {
     EXPECT_EQ(error.m_cause, CFileException::fileNotFound);
 }
 
+TEST_F(WinPathsTest, MoveRefusesToReplaceAReadOnlyFile) {
+    drive.write("new.lst", "new");
+    drive.write("kept.lst", "kept");
+    ASSERT_TRUE(SetFileAttributesW(L"C:\\kept.lst", FILE_ATTRIBUTE_READONLY));
+    EXPECT_FALSE(MoveFileExW(L"C:\\new.lst", L"C:\\KEPT.lst", MOVEFILE_REPLACE_EXISTING));
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ACCESS_DENIED));
+    EXPECT_EQ(drive.read("kept.lst"), "kept");
+    EXPECT_EQ(drive.read("new.lst"), "new");
+    EXPECT_NE(GetFileAttributesW(L"C:\\kept.lst") & FILE_ATTRIBUTE_READONLY, 0u);
+}
+
 TEST_F(WinPathsTest, FileOperationsReportWindowsErrors) {
     drive.write("a.txt", "A");
     drive.write("b.txt", "B");

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "TempDrive.h"
+
 #include <cstdio>
 #include <fstream>
 #include <string>
@@ -90,6 +92,12 @@ TEST_F(WinRegistryTest, DeletingKeysAndValues) {
     EXPECT_EQ(RegQueryValueExW(b, L"v", nullptr, nullptr, nullptr, nullptr), ERROR_KEY_DELETED);
     RegCloseKey(b);
     EXPECT_EQ(RegDeleteKeyW(HKEY_LOCAL_MACHINE, L"A"), ERROR_SUCCESS);
+}
+
+TEST_F(WinRegistryTest, AFolderIsNoHiveFile) {
+    tavrix::test::TempDrive folder(0);
+    folder.folder("hive.reg");
+    EXPECT_FALSE(platform::setRegistryFile(folder.at("hive.reg").string()));
 }
 
 TEST_F(WinRegistryTest, HiveFileRoundTrip) {
