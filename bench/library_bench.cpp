@@ -1,7 +1,7 @@
 // The library browser on a large library: 20,000 signs in 2,000 folders and an alias table
 // of 20,000 names. The filter runs on every keystroke (indexed, and by scanning the alias
 // table as a reference); the find searches the folders, measured beside `find -iname` on the
-// same tree.
+// same tree; the library tree's build and the thumbnails of the sign list.
 #include <benchmark/benchmark.h>
 
 #include <stdlib.h>
@@ -14,7 +14,9 @@
 #include <string>
 
 #include "platform/Paths.h"
+#include "library/AllSigns_list.h"
 #include "library/SignSearch.h"
+#include "library/Tavrix_Signs_DirTree.h"
 #include "report/SignNamesAliases.h"
 #include "support/UI_StringArray.h"
 
@@ -113,6 +115,74 @@ void BM_FindCommandOnTheSameTree(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_FindCommandOnTheSameTree)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The library tree: mirroring 2,000 folders and remembering their 20,000 signs, beside
+// `find` listing the same tree.
+void BM_BuildLibraryTree(benchmark::State& state) {
+    library();
+    CWnd parent;
+    parent.CreateEx(0, L"STATIC", L"", WS_POPUP, CRect(0, 0, 400, 400), nullptr, 0);
+    for (auto _ : state) {
+        Tavrix_Signs_DirTree tree;
+        tree.Create(WS_CHILD | TVS_HASBUTTONS, CRect(0, 0, 200, 400), &parent, 1);
+        tree.addFolder(L"L:", nullptr);
+        benchmark::DoNotOptimize(tree.allSigns.GetSize());
+        tree.DestroyWindow();
+    }
+    parent.DestroyWindow();
+}
+BENCHMARK(BM_BuildLibraryTree)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_FindListingTheSameTree(benchmark::State& state) {
+    const std::string command = "find '" + library().root + "' > /dev/null";
+    for (auto _ : state) {
+        if (std::system(command.c_str()) != 0)
+            state.SkipWithError("find failed");
+    }
+}
+BENCHMARK(BM_FindListingTheSameTree)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The first page of 16 thumbnails of sample signs with stored previews, each made from its
+// file (a fresh path each time, so the cache has none of them), and a cache hit.
+void BM_FirstPageOfThumbnails(benchmark::State& state) {
+    const std::string sample = std::string(TAVRIX_INSTALL_DIR) + "/Templates/Signs/Safe condition/E001.dwg";
+    const std::string folder = library().root + "/Thumbnails";
+    std::filesystem::create_directories(folder);
+    CWnd parent;
+    parent.CreateEx(0, L"STATIC", L"", WS_POPUP, CRect(0, 0, 800, 800), nullptr, 0);
+    AllSigns_list list;
+    list.Create(WS_CHILD | LVS_ICON, CRect(0, 0, 760, 600), &parent, 1);
+    list.setPreviewSize(92);
+    int round = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        UI_StringArray paths;
+        for (int i = 0; i < 16; ++i) {
+            const std::string name = "sign" + std::to_string(round) + "_" + std::to_string(i) + ".dwg";
+            std::filesystem::copy_file(sample, folder + "/" + name);
+            paths.Add(CString((L"L:\\Thumbnails\\" + std::wstring(name.begin(), name.end())).c_str()));
+        }
+        ++round;
+        state.ResumeTiming();
+        list.clearItems();
+        list.addSignItems(paths);
+        benchmark::DoNotOptimize(list.GetItemCount());
+    }
+    list.DestroyWindow();
+    parent.DestroyWindow();
+}
+BENCHMARK(BM_FirstPageOfThumbnails)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+void BM_ThumbnailCacheHit(benchmark::State& state) {
+    const std::string sample = std::string(TAVRIX_INSTALL_DIR) + "/Templates/Signs/Safe condition/E001.dwg";
+    std::filesystem::copy_file(sample, library().root + "/Hit.dwg", std::filesystem::copy_options::overwrite_existing);
+    UI_DwgListCtrl list;
+    const CString path(L"L:\\Hit.dwg");
+    list.imageIndexFor(path);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(list.imageIndexFor(path));
+}
+BENCHMARK(BM_ThumbnailCacheHit)->Unit(benchmark::kNanosecond);
 
 }  // namespace
 

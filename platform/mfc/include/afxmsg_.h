@@ -10,6 +10,11 @@ class CCmdTarget;
 class CWnd;
 class CDC;
 
+/// Marks a message handler in a class declaration; it expands to nothing.
+#ifndef afx_msg
+#define afx_msg
+#endif
+
 /// Calls the member function of an entry for one message; false when the handler let the
 /// message pass (the _EX forms). result receives the message's result.
 typedef bool (*AFX_HANDLER)(CCmdTarget* target, UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result);

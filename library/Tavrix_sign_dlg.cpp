@@ -1,0 +1,211 @@
+// The library dialog: the parts that serve its tree, list, filter and find.
+#include "library/Tavrix_sign_dlg.h"
+
+#include "cad/Blocks.h"
+#include "frame/LanguagePack.h"
+#include "library/ListFiles.h"
+#include "library/SignSearch.h"
+#include "support/FileEntry.h"
+#include "support/UI_Messages.h"
+
+namespace {
+
+constexpr UINT kListId = 20001;
+constexpr UINT kTreeId = 20002;
+constexpr UINT kGlobalScaleId = 20005;
+constexpr UINT kLocalScaleId = 20006;
+constexpr UINT kSearchId = 20011;
+constexpr UINT kFindId = 20012;
+constexpr UINT kSaveFindId = 20013;
+constexpr UINT kNewNameId = 20014;
+constexpr UINT kFilterId = 20017;
+constexpr UINT kTitle = 62000;
+constexpr UINT kDrawingLabel = 62032;
+constexpr UINT kFindCue = 62034;
+
+}  // namespace
+
+double& rememberedGlobalScale() {
+    static double scale = 1.0;
+    return scale;
+}
+
+double& rememberedLocalScale() {
+    static double scale = 1.0;
+    return scale;
+}
+
+BEGIN_MESSAGE_MAP(Tavrix_sign_dlg, CZdUiDialog)
+    ON_BN_CLICKED(kFindId, &Tavrix_sign_dlg::onFind)
+    ON_BN_CLICKED(kSaveFindId, &Tavrix_sign_dlg::onSaveFindResult)
+    ON_REGISTERED_MESSAGE(WM_FILTER_SIGNS, &Tavrix_sign_dlg::onFilterChanged)
+    ON_REGISTERED_MESSAGE(MSG_PATH_ITEM_CHANGED, &Tavrix_sign_dlg::onFilterChanged)
+    ON_NOTIFY(LVN_ENDSCROLL, kListId, &Tavrix_sign_dlg::onListEndScroll)
+END_MESSAGE_MAP()
+
+Tavrix_sign_dlg::Tavrix_sign_dlg(const CString& help, UINT templateId) : CZdUiDialog(templateId), helpFile(help) {}
+
+void Tavrix_sign_dlg::DoDataExchange(CDataExchange* exchange) {
+    CZdUiDialog::DoDataExchange(exchange);
+    DDX_Control(exchange, kListId, signList);
+    DDX_Control(exchange, kTreeId, folderTree);
+    DDX_Text(exchange, kGlobalScaleId, globalScale);
+    DDX_Text(exchange, kLocalScaleId, localScale);
+    DDX_Text(exchange, kSearchId, searchText);
+    DDX_Control(exchange, kSearchId, findEdit);
+    DDX_Text(exchange, kNewNameId, newName);
+    DDX_Control(exchange, kFilterId, filterCombo);
+}
+
+BOOL Tavrix_sign_dlg::OnInitDialog() {
+    CZdUiDialog::OnInitDialog();
+    SetWindowText(loadLangString(kTitle));
+    filterCombo.SetCueBanner(loadLangString(kFindCue));
+    // The history lasts while the plug-in is loaded; the box shows it from the start.
+    filterCombo.showHistory();
+    signList.setPreviewSize(previewSize);
+    signList.setAutoArrange(LVS_AUTOARRANGE);
+    HTREEITEM library = folderTree.addFolder(libraryRoot, nullptr);
+    folderTree.setItemText(library, loadLangString(kTitle));
+    folderTree.Expand(library, TVE_EXPAND);
+    const CString drawingLabel = loadLangString(kDrawingLabel);
+    drawingNode = folderTree.insertPathItem(drawingLabel, nullptr, drawingLabel);
+    refreshDrawingNode();
+    folderTree.loadRecent();
+    folderTree.loadFavourites();
+    folderTree.loadUserLibrary();
+    folderTree.loadFindResults();
+    folderTree.EnsureVisible(folderTree.GetRootItem());
+    signList.setPreviewSize(previewSize);
+    signList.fitToGrid(9, 6);
+    globalScale = rememberedGlobalScale();
+    localScale = rememberedLocalScale();
+    signList.UpdateWindow();
+    UpdateData(FALSE);
+    return TRUE;
+}
+
+void Tavrix_sign_dlg::OnCancel() {
+    UpdateData(TRUE);
+    saveLists();
+    CZdUiDialog::OnCancel();
+}
+
+void Tavrix_sign_dlg::refreshDrawingNode() {
+    UI_StringArray names;
+    drawingBlockNames(names, true);
+    sortList(names);
+    folderTree.addPaths(names, drawingNode);
+}
+
+CString Tavrix_sign_dlg::chosenPath() {
+    const CString listed = signList.selectedPath();
+    if (!listed.IsEmpty())
+        return listed;
+    CString label, path;
+    folderTree.selectedItem(label, path);
+    return path;
+}
+
+void Tavrix_sign_dlg::saveLists() {
+    if (chosenPath().IsEmpty())
+        return;
+    rememberedGlobalScale() = globalScale;
+    rememberedLocalScale() = localScale;
+    UI_StringArray entries;
+    folderTree.recentPaths(entries);
+    writeListFile(kRecentListFile, entries);
+    entries.RemoveAll();
+    folderTree.favouritePaths(entries);
+    writeListFile(kFavouritesListFile, entries);
+    entries.RemoveAll();
+    folderTree.userFolders(entries);
+    writeListFile(kUserLibraryListFile, entries);
+    entries.RemoveAll();
+    folderTree.findQueries(entries);
+    writeListFile(kFindListFile, entries);
+}
+
+void Tavrix_sign_dlg::findSigns(const CString& text, CStringArray& result) {
+    UI_StringArray names, folders;
+    drawingBlockNames(names, true);
+    folderTree.userFolders(folders);
+    findSignFiles(libraryRoot, names, folders, text, result);
+}
+
+void Tavrix_sign_dlg::onFind() {
+    UpdateData(TRUE);
+    if (searchText.IsEmpty())
+        return;
+    UI_StringArray result;
+    findSigns(searchText, result);
+    signList.clearItems();
+    signList.showPaths(result);
+    UpdateData(FALSE);
+}
+
+void Tavrix_sign_dlg::onSaveFindResult() {
+    UpdateData(TRUE);
+    if (searchText.IsEmpty())
+        return;
+    UI_StringArray result;
+    findSigns(searchText, result);
+    if (result.GetSize() > 0)
+        folderTree.addFindResult(searchText, result);
+}
+
+void Tavrix_sign_dlg::showFindQuery(const CString& text) {
+    UI_StringArray result;
+    findSigns(text, result);
+    removeDuplicates(result);
+    signList.clearItems();
+    signList.showPaths(result);
+}
+
+LRESULT Tavrix_sign_dlg::onFilterChanged(WPARAM, LPARAM) {
+    CString filter;
+    filterCombo.GetWindowText(filter);
+    UI_StringArray result;
+    filterSigns(filter, result);
+    signList.setPending(result);
+    return 0;
+}
+
+void Tavrix_sign_dlg::filterSigns(const CString& text, CStringArray& result) { folderTree.filterSigns(text, result); }
+
+void Tavrix_sign_dlg::resetLocalScale() {
+    localScale = 1.0;
+    UpdateData(FALSE);
+}
+
+void Tavrix_sign_dlg::showRecent() {
+    signList.clearItems();
+    UI_StringArray paths;
+    folderTree.recentPaths(paths);
+    signList.showPaths(paths);
+}
+
+void Tavrix_sign_dlg::showFavourites() {
+    signList.clearItems();
+    UI_StringArray paths;
+    folderTree.favouritePaths(paths);
+    signList.showPaths(paths);
+}
+
+void Tavrix_sign_dlg::showUserFolder(const CString& path) {
+    signList.clearItems();
+    signList.showingPending = false;
+    const FileEntry folder(path);
+    if (!folder.isFolder())
+        return;
+    UI_StringArray titles;
+    folder.fileTitles(L".dwg", titles);
+    const int count = static_cast<int>(titles.GetSize());
+    for (int i = 0; i < count; ++i)
+        signList.addPathItem(path + L"\\" + titles.GetAt(i) + L".dwg");
+}
+
+void Tavrix_sign_dlg::onListEndScroll(NMHDR*, LRESULT* result) {
+    signList.onEndScroll();
+    *result = 0;
+}

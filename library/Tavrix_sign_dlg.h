@@ -1,0 +1,71 @@
+// Tavrix_sign_dlg: the library dialog: its sign list, folder tree, filter and find, and the
+// operations its tree and boxes call.
+#pragma once
+
+#include <afxwin.h>
+#include <zdui.h>
+
+#include "library/Filter_combo.h"
+#include "library/Tavrix_DwgList.h"
+#include "library/Tavrix_Signs_DirTree.h"
+#include "library/Tavrix_Signs_FindEdit.h"
+
+class Tavrix_sign_dlg : public CZdUiDialog {
+public:
+    explicit Tavrix_sign_dlg(const CString& helpFile = CString(), UINT templateId = 20001);
+
+    void setLibraryRoot(const CString& root) { libraryRoot = root; }
+
+    /// The list's selected path, or else the selected tree item's path.
+    CString chosenPath();
+    /// Writes the four list files, when a path is chosen; otherwise writes nothing.
+    void saveLists();
+
+    /// Appends the find result for text (library files, drawing blocks, user-library files).
+    void findSigns(const CString& text, CStringArray& result);
+    /// The search box's text found; the list shows the result. Nothing for an empty text.
+    void onFind();
+    /// The search box's text saved as a query of the find section, when it finds anything.
+    void onSaveFindResult();
+    /// The list shows what text finds now.
+    void showFindQuery(const CString& text);
+    /// The list shows the library signs of the selected folder that the filter text keeps.
+    afx_msg LRESULT onFilterChanged(WPARAM, LPARAM);
+    /// The tree's filter.
+    virtual void filterSigns(const CString& text, CStringArray& result);
+
+    /// What the tree's selections show.
+    void resetLocalScale();
+    void showDrawingBlocks() { signList.showDrawingBlocks(); }
+    void showRecent();
+    void showFavourites();
+    void showUserFolder(const CString& path);
+    void selectInList(const CString& path) { signList.selectPath(path); }
+    /// The drawing's blocks below drawingNode.
+    void refreshDrawingNode();
+    /// More pages of pending signs at the end of a scroll of the list.
+    afx_msg void onListEndScroll(NMHDR* header, LRESULT* result);
+
+    CString helpFile;
+    Tavrix_DwgList signList;
+    Tavrix_Signs_DirTree folderTree;
+    CString libraryRoot;
+    CString searchText;
+    int previewSize = 92;
+    double globalScale = 0.0;
+    double localScale = 0.0;
+    CString newName;
+    Filter_combo filterCombo;
+    HTREEITEM drawingNode = nullptr;
+    Tavrix_Signs_FindEdit findEdit;
+
+protected:
+    void DoDataExchange(CDataExchange* exchange) override;
+    BOOL OnInitDialog() override;
+    void OnCancel() override;
+    DECLARE_MESSAGE_MAP()
+};
+
+/// The scales the dialog remembers while the plug-in is loaded (1.0 until first saved).
+double& rememberedGlobalScale();
+double& rememberedLocalScale();
