@@ -25,16 +25,6 @@ constexpr UINT kFindCue = 62034;
 
 }  // namespace
 
-double& rememberedGlobalScale() {
-    static double scale = 1.0;
-    return scale;
-}
-
-double& rememberedLocalScale() {
-    static double scale = 1.0;
-    return scale;
-}
-
 BEGIN_MESSAGE_MAP(Tavrix_sign_dlg, CZdUiDialog)
     ON_BN_CLICKED(kFindId, &Tavrix_sign_dlg::onFind)
     ON_BN_CLICKED(kSaveFindId, &Tavrix_sign_dlg::onSaveFindResult)

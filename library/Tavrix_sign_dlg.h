@@ -6,6 +6,7 @@
 #include <zdui.h>
 
 #include "library/Filter_combo.h"
+#include "library/SignInserter.h"
 #include "library/Tavrix_DwgList.h"
 #include "library/Tavrix_Signs_DirTree.h"
 #include "library/Tavrix_Signs_FindEdit.h"
@@ -65,7 +66,3 @@ protected:
     void OnCancel() override;
     DECLARE_MESSAGE_MAP()
 };
-
-/// The scales the dialog remembers while the plug-in is loaded (1.0 until first saved).
-double& rememberedGlobalScale();
-double& rememberedLocalScale();

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "CadTestSupport.h"
-#include "tests/support/TempDrive.h"
+#include "TempDrive.h"
 
 #include <afxcoll.h>
 
