@@ -101,10 +101,9 @@ TEST_F(ModuleTest, RegistersSixCommandsInItsGroupAndRemovesThemAtUnload)
             EXPECT_EQ(global->UIContext(), nullptr);
             EXPECT_EQ(global->resourceHandle(), nullptr);
         }
-        // The class commands run their bodies: the report ends quietly without a drawing to
-        // count, the drawing tools ask for their start point and end on the cancel that input
-        // running out gives.
-        EXPECT_EQ(run(session, L"TavrixReport"), L"\nCommand: TavrixReport");
+        // The class commands run their bodies and end on the cancel that input running out
+        // gives: the report at its selection, the drawing tools at their start point.
+        EXPECT_EQ(run(session, L"TavrixReport"), L"\nCommand: TavrixReport\nSelect objects: *Cancel*");
         for (const wchar_t* name : {L"TavrixDrogaEwakuacyjna", L"TavrixJestesTu"})
             EXPECT_EQ(run(session, name), std::wstring(L"\nCommand: ") + name +
                                               L"\n\nSpecify start point or one of options[Size/Color]:*Cancel*");

@@ -140,13 +140,13 @@ TEST_F(WinTextFileTest, WriteFailuresAreReported) {
 
 TEST_F(WinTextFileTest, CommitReachesTheFileOfATranslatedStream) {
     FILE* stream = nullptr;
-    ASSERT_EQ(_wfopen_s(&stream, L"C:\\MRU.ini", L"wt,ccs=UNICODE"), 0);
+    ASSERT_EQ(_wfopen_s(&stream, L"C:\MRU.ini", L"wt,ccs=UNICODE"), 0);
     CStdioFile(stream).WriteString(L"a\n");
     ASSERT_EQ(fflush(stream), 0);
     const int fd = _fileno(stream);
     struct stat viaStream {}, onDisk {};
     ASSERT_EQ(fstat(fd, &viaStream), 0);
-    ASSERT_EQ(stat(drive.at("MRU.ini").c_str(), &onDisk), 0);
+    ASSERT_EQ(stat((drive.at("MRU.ini")).c_str(), &onDisk), 0);
     EXPECT_EQ(viaStream.st_ino, onDisk.st_ino);
     EXPECT_EQ(viaStream.st_size, 8);  // mark, "a", CR, LF: the flushed text reached the file
     EXPECT_EQ(_commit(fd), 0);
