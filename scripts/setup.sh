@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build, the tests and the demo need (only those missing).
+# librecad-data: real drawings of other programs for the drawing-file corpus test.
 set -euo pipefail
 packages=(cmake g++ make pkg-config googletest libgtest-dev libgmock-dev libbenchmark-dev
           libpng-dev libjpeg-dev libcairo2-dev libfreetype-dev libfontconfig-dev fonts-dejavu-core python3
-          python3-ezdxf)
+          python3-ezdxf librecad-data)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -101,12 +101,12 @@ TEST_F(ModuleTest, RegistersSixCommandsInItsGroupAndRemovesThemAtUnload)
             EXPECT_EQ(global->UIContext(), nullptr);
             EXPECT_EQ(global->resourceHandle(), nullptr);
         }
-        // The class commands run their bodies and end on the cancel that input running out
-        // gives: the report at its selection, the drawing tools at their start point.
+        // The class commands run their bodies: each asks its first question and ends on the
+        // cancel that input running out gives.
+        const std::wstring startPrompt = L"\n\nSpecify start point or one of options[Size/Color]:*Cancel*";
         EXPECT_EQ(run(session, L"TavrixReport"), L"\nCommand: TavrixReport\nSelect objects: *Cancel*");
-        for (const wchar_t* name : {L"TavrixDrogaEwakuacyjna", L"TavrixJestesTu"})
-            EXPECT_EQ(run(session, name), std::wstring(L"\nCommand: ") + name +
-                                              L"\n\nSpecify start point or one of options[Size/Color]:*Cancel*");
+        EXPECT_EQ(run(session, L"TavrixDrogaEwakuacyjna"), L"\nCommand: TavrixDrogaEwakuacyjna" + startPrompt);
+        EXPECT_EQ(run(session, L"TavrixJestesTu"), L"\nCommand: TavrixJestesTu" + startPrompt);
 
         bool found = false;
         for (const host::ModuleInfo& module : session.modules()) {

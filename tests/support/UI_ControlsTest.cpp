@@ -154,6 +154,33 @@ TEST_F(UI_ControlsTest, EditSendsKillFocusOnEnterAndAgainWhenTheFocusLeaves) {
     EXPECT_EQ(owner.log, (std::vector<std::wstring>{L"edit kill 13", L"edit kill 13", L"edit escape 13"}));
 }
 
+TEST_F(UI_ControlsTest, EditColoursComeFromItsOwnReflectedControlColour) {
+    UI_Edit edit(&owner, L"x");
+    ASSERT_TRUE(edit.Create(WS_CHILD | WS_VISIBLE, CRect(0, 0, 100, 20), &owner, 16));
+    HDC dc = CreateCompatibleDC(nullptr);
+    auto ask = [&] {
+        return reinterpret_cast<HBRUSH>(owner.SendMessage(WM_CTLCOLOREDIT, reinterpret_cast<WPARAM>(dc),
+                                                          reinterpret_cast<LPARAM>(edit.m_hWnd)));
+    };
+    // Background 1: transparent, no brush of its own (the owner's default answers).
+    edit.m_textColor = RGB(200, 0, 0);
+    ask();
+    EXPECT_EQ(GetBkMode(dc), TRANSPARENT);
+    EXPECT_EQ(GetTextColor(dc), RGB(200, 0, 0));
+    EXPECT_EQ(edit.m_brush.GetSafeHandle(), nullptr);
+    edit.m_backColor = RGB(255, 255, 0);
+    HBRUSH brush = ask();
+    ASSERT_NE(brush, nullptr);
+    EXPECT_EQ(brush, static_cast<HBRUSH>(edit.m_brush.GetSafeHandle()));
+    EXPECT_EQ(GetBkColor(dc), RGB(255, 255, 0));
+    LOGBRUSH logical{};
+    ASSERT_EQ(GetObjectW(brush, sizeof logical, &logical), static_cast<int>(sizeof logical));
+    EXPECT_EQ(logical.lbColor, RGB(255, 255, 0));
+    // Each answer replaces the previous brush.
+    EXPECT_NE(ask(), nullptr);
+    DeleteDC(dc);
+}
+
 TEST_F(UI_ControlsTest, EditKeysMoveTheCaretAndDeleteAsDescribed) {
     const struct {
         int start, end;

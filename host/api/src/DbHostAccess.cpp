@@ -261,6 +261,23 @@ static DrawingCodec& codecSlot() {
 void setDrawingCodec(DrawingCodec codec) { codecSlot() = std::move(codec); }
 const DrawingCodec& drawingCodec() { return codecSlot(); }
 
+static std::wstring& fileErrorSlot() {
+    static std::wstring reason;
+    return reason;
+}
+
+const std::wstring& drawingFileError() { return fileErrorSlot(); }
+void setDrawingFileError(std::wstring reason) { fileErrorSlot() = std::move(reason); }
+
+/// The codec's reason for a failed read or write, or the status's name when it gave none.
+static Zcad::ErrorStatus withReason(Zcad::ErrorStatus es) {
+    if (es == Zcad::eOk)
+        fileErrorSlot().clear();
+    else if (fileErrorSlot().empty())
+        fileErrorSlot() = zcadErrorStatusText(es);
+    return es;
+}
+
 }  // namespace host::db
 
 Zcad::ErrorStatus ZcDbDatabase::readDwgFile(const ZTCHAR* fileName, OpenMode, bool, const wchar_t*) {
@@ -270,7 +287,8 @@ Zcad::ErrorStatus ZcDbDatabase::readDwgFile(const ZTCHAR* fileName, OpenMode, bo
     if (!codec.read)
         return Zcad::eNotImplementedYet;
     impl_->clear();
-    Zcad::ErrorStatus es = codec.read(*this, fileName);
+    host::db::setDrawingFileError({});
+    Zcad::ErrorStatus es = host::db::withReason(codec.read(*this, fileName));
     if (es != Zcad::eOk) {
         impl_->clear();
         return es;
@@ -290,7 +308,8 @@ Zcad::ErrorStatus ZcDbDatabase::saveAs(const ZTCHAR* fileName, const ZcDb::DwgVe
     const host::db::DrawingCodec& codec = host::db::drawingCodec();
     if (!codec.write)
         return Zcad::eNotImplementedYet;
-    Zcad::ErrorStatus es = codec.write(*this, fileName);
+    host::db::setDrawingFileError({});
+    Zcad::ErrorStatus es = host::db::withReason(codec.write(*this, fileName));
     if (es == Zcad::eOk)
         impl_->fileName = fileName;
     return es;

@@ -70,11 +70,15 @@ Zcad::ErrorStatus ZcDbSymbolTableRecord::getName(const ZTCHAR*& name) const {
     return Zcad::eOk;
 }
 
+// Names read from a drawing file are kept as the file has them (external-reference names
+// hold '|', other programs allow '?' and ','); names given through the API follow the rule.
+static thread_local bool namesAsRead = false;
+
 static bool validSymbolName(const std::wstring& name) {
     if (name.empty() || name.size() > 255)
         return false;
     for (wchar_t c : name)
-        if (c < 0x20 || std::wcschr(L"<>/\\\":;?*|,=`", c))
+        if (c < 0x20 || (!namesAsRead && std::wcschr(L"<>/\\\":;?*|,=`", c)))
             return false;
     return true;
 }
@@ -99,6 +103,19 @@ Zcad::ErrorStatus ZcDbSymbolTableRecord::setName(const ZTCHAR* name) {
     name_ = n;
     return Zcad::eOk;
 }
+
+namespace host::db {
+
+Zcad::ErrorStatus setRecordNameAsRead(ZcDbSymbolTableRecord* record, const std::wstring& name) {
+    if (!record)
+        return Zcad::eNullObjectPointer;
+    namesAsRead = true;
+    Zcad::ErrorStatus es = record->setName(name.c_str());
+    namesAsRead = false;
+    return es;
+}
+
+}  // namespace host::db
 
 // ---------------------------------------------------------------------------------------
 // Tables.

@@ -8,6 +8,7 @@
 
 #include "SessionImpl.h"
 #include "host/ScriptText.h"
+#include "host/db/Codec.h"
 #include "host/SysVars.h"
 #include "host/db/SessionHooks.h"
 #include "zcedads.h"
@@ -374,8 +375,14 @@ bool Session::fileAction(FileAction action, const std::wstring& path) {
         impl_->fail(std::wstring(L".") + actionName(action) + L": not available yet");
         return false;
     }
+    const bool drawingFile = action == FileAction::Open || action == FileAction::Save;
+    if (drawingFile)
+        host::db::setDrawingFileError({});
     if (!found->second(path)) {
-        impl_->fail(std::wstring(L".") + actionName(action) + L" " + path + L": failed");
+        // Opening and saving say why, as the drawing codec found it.
+        const std::wstring& reason = drawingFile ? host::db::drawingFileError() : std::wstring();
+        impl_->fail(std::wstring(L".") + actionName(action) + L" " + path + L": failed" +
+                    (reason.empty() ? L"" : L": " + reason));
         return false;
     }
     if (action == FileAction::Open) {

@@ -61,6 +61,8 @@ Session language (one line = what the user types at the command line):
     C x1,y1 x2,y2    the objects inside or crossing it (C alone asks for the corners)
     x,y              the object under the point (of several, the one with the smallest extents)
   At a drag prompt: x,y where the objects go; Enter leaves them; ESC cancels
+  At the colour dialog: an index 1..255 (0..256, ByBlock, ByLayer where allowed); Enter
+                     keeps the colour shown; ESC cancels; anything else is refused
   While a dialog is open (the input running out closes it as Escape):
     click ID|caption         a button, by control id or caption
     dblclick ID LABEL|#N     an item of a list (or a tree path) double-clicked
@@ -264,26 +266,33 @@ int main(int argc, char** argv) {
         else
             session.feed(platform::fromUtf8(script));
 
-        if (o.open)
-            session.fileAction(host::Session::FileAction::Open, windowsPath(*o.open));
-        bool pluginLoaded = true;
-        if (o.loadPlugin)
-            pluginLoaded = session.loadModule(windowsPath(install / "Tavrix.zrx"));
-
-        session.run();
-        session.unloadAll();
-
-        if (o.save)
-            session.fileAction(host::Session::FileAction::Save, windowsPath(*o.save));
-        if (o.png)
-            session.fileAction(host::Session::FileAction::Png, windowsPath(*o.png));
-        if (o.svg)
-            session.fileAction(host::Session::FileAction::Svg, windowsPath(*o.svg));
-        session.finishLine();
-        if (session.failures() > 0)
+        // A drawing that did not open is never worked on, saved or exported: the failure
+        // line says why and the exit status is 1.
+        if (o.open && !session.fileAction(host::Session::FileAction::Open, windowsPath(*o.open))) {
+            session.finishLine();
+            if (o.save || o.png || o.svg)
+                std::fprintf(stderr, "cadhost: nothing saved or exported: %s did not open\n", o.open->c_str());
             status = 1;
-        else if (!pluginLoaded)
-            status = 3;
+        } else {
+            bool pluginLoaded = true;
+            if (o.loadPlugin)
+                pluginLoaded = session.loadModule(windowsPath(install / "Tavrix.zrx"));
+
+            session.run();
+            session.unloadAll();
+
+            if (o.save)
+                session.fileAction(host::Session::FileAction::Save, windowsPath(*o.save));
+            if (o.png)
+                session.fileAction(host::Session::FileAction::Png, windowsPath(*o.png));
+            if (o.svg)
+                session.fileAction(host::Session::FileAction::Svg, windowsPath(*o.svg));
+            session.finishLine();
+            if (session.failures() > 0)
+                status = 1;
+            else if (!pluginLoaded)
+                status = 3;
+        }
     }
     if (!temporaryHive.empty())
         std::remove(temporaryHive.c_str());

@@ -1,7 +1,4 @@
 // The drawing-file codec of the host: DXF content under the drawing's file name.
-#include <fstream>
-#include <iterator>
-
 #include "DwgIo.h"
 #include "host/db/Codec.h"
 #include "host/db/Scene.h"
@@ -10,34 +7,66 @@
 #include "host/render/Render.h"
 #include "platform/Paths.h"
 #include "zcdbheaders.h"
+#include "zcutads.h"
 
 namespace host::dwgio {
 namespace {
 
+/// Fails with the codec's reason, which the host shows beside the path.
+Zcad::ErrorStatus fail(Zcad::ErrorStatus es, const std::string& reason) {
+    host::db::setDrawingFileError(widen(reason));
+    return es;
+}
+
+/// What the checked read repaired (a value that is not a number, a wrong count, a code
+/// page it could not read), as an audit says it: one line each, the first few of them.
+void reportRepairs(const std::wstring& path, const std::vector<host::dxf::Problem>& problems, std::size_t dropped) {
+    constexpr std::size_t kShown = 10;
+    for (std::size_t i = 0; i < problems.size() && i < kShown; ++i) {
+        const host::dxf::Problem& p = problems[i];
+        std::string where = p.line ? "line " + std::to_string(p.line) : std::string();
+        if (!p.handle.empty()) where += (where.empty() ? "" : ", ") + std::string("handle ") + p.handle;
+        const std::wstring line = L"\n** " + path + L": " + widen(where.empty() ? "" : where + ": ") + widen(p.message) + L" (repaired)";
+        zcutPrintf(L"%ls", line.c_str());
+    }
+    if (std::size_t more = problems.size() + dropped; more > kShown)
+        zcutPrintf(L"%ls", (L"\n** " + path + L": " + std::to_wstring(more - kShown) + L" more problems repaired").c_str());
+}
+
 Zcad::ErrorStatus readDrawing(ZcDbDatabase& db, const std::wstring& path) {
     std::string file = platform::toUnixPath(path);
-    if (file.empty()) return Zcad::eFileNotFound;
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return Zcad::eFileNotFound;
-    std::string buffer((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (file.empty()) return fail(Zcad::eFileNotFound, "not a valid file name");
+    auto buffer = host::dxf::loadFile(file, host::dxf::ReadOptions{}.maxFileSize);
+    if (!buffer)
+        return fail(buffer.status().code() == host::dxf::ErrorCode::Io ? Zcad::eFileNotFound : Zcad::eBadDxfFile,
+                    buffer.status().toString());
     // A drawing cut short would otherwise be repaired into a smaller one without notice:
     // the file must end with its EOF group.
-    std::size_t end = buffer.find_last_not_of(" \t\r\n\x1a");
-    if (end == std::string::npos || end < 2 || buffer.compare(end - 2, 3, "EOF") != 0) return Zcad::eBadDxfFile;
-    auto doc = host::dxf::read(buffer);
-    if (!doc) return Zcad::eBadDxfFile;
+    std::size_t end = buffer->find_last_not_of(" \t\r\n\x1a");
+    auto doc = host::dxf::read(*buffer);
+    if (end == std::string::npos || end < 2 || buffer->compare(end - 2, 3, "EOF") != 0)
+        return fail(Zcad::eBadDxfFile, buffer->empty() ? "the file is empty"
+                                       : !doc        ? doc.status().toString()
+                                                     : "the file ends before its EOF group: it was cut short");
+    if (!doc) return fail(Zcad::eBadDxfFile, doc.status().toString());
+    buffer->clear();
+    buffer->shrink_to_fit();
+    const std::vector<host::dxf::Problem> problems = std::move(doc->problems);
+    const std::size_t dropped = doc->problemsDropped;
     Zcad::ErrorStatus es = readDocument(db, std::move(*doc));
-    if (es == Zcad::eOk) host::db::setOriginalFileName(&db, path);
+    if (es != Zcad::eOk) return es;
+    host::db::setOriginalFileName(&db, path);
+    reportRepairs(path, problems, dropped);
     return es;
 }
 
 Zcad::ErrorStatus writeDrawing(ZcDbDatabase& db, const std::wstring& path) {
     std::string file = platform::toUnixPath(path);
-    if (file.empty()) return Zcad::eFileNotFound;
+    if (file.empty()) return fail(Zcad::eFileNotFound, "not a valid file name");
     host::dxf::Document doc = buildDocument(db);
     doc.thumbnail = host::render::makeThumbnail(host::db::blockScene(db.modelSpaceId()));
     host::dxf::Status st = host::dxf::writeFile(doc, file);
-    if (!st) return st.code() == host::dxf::ErrorCode::Io ? Zcad::eFileNotFound : Zcad::eBadDxfFile;
+    if (!st) return fail(st.code() == host::dxf::ErrorCode::Io ? Zcad::eFileNotFound : Zcad::eBadDxfFile, st.toString());
     return Zcad::eOk;
 }
 

@@ -32,6 +32,9 @@ struct KeptFile {
     std::map<std::uint64_t, std::vector<host::dxf::LinetypeElement>> linetypePatterns;  ///< by handle
     std::map<std::uint64_t, KeptHatch> hatches;  ///< by handle
     std::map<std::uint64_t, host::dxf::Leader> leaders;  ///< as the file had them, by handle
+    /// The BLOCK and ENDBLK entities of each block definition (their extended and
+    /// application data), by block record handle.
+    std::map<std::uint64_t, std::pair<host::dxf::EntityBase, host::dxf::EntityBase>> blockEnds;
 };
 
 // Dimension-variable overrides of an entity (a leader's arrow size, scale and arrow block)

@@ -3,9 +3,11 @@
 #include <cmath>
 #include <memory>
 #include <set>
+#include <unordered_map>
 
 #include "Attribute.h"
 #include "DwgIo.h"
+#include "host/db/Codec.h"
 #include "platform/Session.h"
 #include "zcdbheaders.h"
 
@@ -120,8 +122,9 @@ struct Reader {
 
     Zcad::ErrorStatus record(ZcDbSymbolTableRecord* rec, const dxf::ObjectBase& base, const std::string& name,
                              ZcDbObjectId tableId, ZcDbObjectId& id) {
-        if (rec->setName(widen(name).c_str()) != Zcad::eOk) {
+        if (Zcad::ErrorStatus es = host::db::setRecordNameAsRead(rec, widen(name)); es != Zcad::eOk) {
             delete rec;
+            host::db::setDrawingFileError(widen((es == Zcad::eDuplicateRecordName ? "two records named \"" : "a record name that no drawing may hold: \"") + name + "\"" + (base.handle.empty() ? "" : " (handle " + base.handle + ")")));
             return Zcad::eBadDxfFile;
         }
         keepObjectGroups(rec, base);
@@ -526,6 +529,13 @@ struct Reader {
         std::vector<ZcDbObjectId> recordOfBlock(doc.blocks.size());
         std::set<std::string> graphicalBlocks;
         findTables(doc, graphicalBlocks);
+        // Block definitions by name, so that thousands of blocks read in linear time.
+        std::unordered_map<std::string, const dxf::Block*> definitions;
+        for (const dxf::Block& b : doc.blocks) definitions.emplace(dxf::nameKey(b.name()), &b);
+        auto blockOf = [&](const std::string& name) -> const dxf::Block* {
+            auto it = definitions.find(dxf::nameKey(name));
+            return it == definitions.end() ? nullptr : it->second;
+        };
         for (const dxf::BlockRecord& r : doc.tables.blockRecords.records) {
             if (graphicalBlocks.count(key(r.name))) continue;
             auto* rec = new ZcDbBlockTableRecord;
@@ -534,7 +544,8 @@ struct Reader {
                 for (std::uint8_t b : r.preview) icon.append(b);
                 rec->setPreviewIcon(icon);
             }
-            if (const dxf::Block* b = doc.findBlock(r.name)) {
+            const dxf::Block* block = blockOf(r.name);
+            if (const dxf::Block* b = block) {
                 rec->setOrigin(pt(b->def.base));
                 rec->setComments(widen(b->def.description).c_str());
                 auto& raw = host::db::unmodelledGroups(rec);
@@ -546,6 +557,7 @@ struct Reader {
             }
             if ((es = record(rec, r, r.name, blockTable, id)) != Zcad::eOk) return es;
             blocks[key(r.name)] = id;
+            if (block) kept.blockEnds[host::db::peekObject(id)->handle()] = {block->begin, block->end};
             if (!r.layout.empty()) kept.layoutOfBlock[host::db::peekObject(id)->handle()] = r.layout;
         }
         ZcDbObjectId model = find(blocks, "*Model_Space"), paper = find(blocks, "*Paper_Space");

@@ -490,6 +490,11 @@ struct Writer {
                 doc.tables.blockRecords.records.push_back(out);
 
                 dxf::Block b;
+                if (kept)
+                    if (auto it = kept->blockEnds.find(r->handle()); it != kept->blockEnds.end()) {
+                        b.begin = it->second.first;
+                        b.end = it->second.second;
+                    }
                 b.def.name = out.name;
                 b.def.base = v3(r->origin());
                 b.def.description = narrow(r->comments());

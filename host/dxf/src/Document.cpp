@@ -181,7 +181,7 @@ bool validRecordName(std::string_view name) {
   std::size_t characters = 0;
   for (char c : name) {
     auto u = static_cast<unsigned char>(c);
-    if (u < 0x20 || std::string_view("<>/\\\":;?*|,=`").find(c) != std::string_view::npos) return false;
+    if (u < 0x20 || u == 0x7F) return false;
     if ((u & 0xC0) != 0x80) ++characters;
   }
   return characters >= 1 && characters <= 255;

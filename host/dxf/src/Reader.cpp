@@ -1,6 +1,9 @@
 // Reader: sections, tables, blocks and entity sequences of a DXF buffer.
 #include "host/dxf/Reader.h"
 
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
 #include <fstream>
 
 #include "Codec.h"
@@ -330,17 +333,28 @@ Expected<Document> read(std::string_view buffer, const ReadOptions& options) {
   return doc;
 }
 
-Expected<Document> readFile(const std::string& path, const ReadOptions& options) {
+Expected<std::string> loadFile(const std::string& path, std::size_t maxSize) {
+  std::error_code ec;
+  const auto kind = std::filesystem::status(path, ec).type();
+  if (ec) return Status(ErrorCode::Io, ec.message());
+  if (kind == std::filesystem::file_type::directory) return Status(ErrorCode::Io, "a folder, not a drawing file");
+  errno = 0;
   std::ifstream in(path, std::ios::binary | std::ios::ate);
-  if (!in) return Status(ErrorCode::Io, "cannot open " + path);
+  if (!in) return Status(ErrorCode::Io, errno ? std::strerror(errno) : "cannot be read");
   std::streamoff size = in.tellg();
-  if (size < 0) return Status(ErrorCode::Io, "cannot read " + path);
-  if (static_cast<std::uintmax_t>(size) > options.maxFileSize)
-    return Status(ErrorCode::TooLarge, path + " is larger than " + std::to_string(options.maxFileSize) + " bytes");
+  if (size < 0) return Status(ErrorCode::Io, "cannot be read");
+  if (static_cast<std::uintmax_t>(size) > maxSize)
+    return Status(ErrorCode::TooLarge, "larger than " + std::to_string(maxSize) + " bytes");
   std::string data(static_cast<std::size_t>(size), '\0');
   in.seekg(0);
-  if (!in.read(data.data(), size)) return Status(ErrorCode::Io, "cannot read " + path);
-  return read(data, options);
+  if (!in.read(data.data(), size)) return Status(ErrorCode::Io, "cannot be read");
+  return data;
+}
+
+Expected<Document> readFile(const std::string& path, const ReadOptions& options) {
+  auto data = loadFile(path, options.maxFileSize);
+  if (!data) return data.status();
+  return read(*data, options);
 }
 
 }  // namespace host::dxf

@@ -248,9 +248,29 @@ void paintEdit(Window& w, Canvas& c) {
     const auto& s = w.as<EditState>();
     RECT r = clientRect(w);
     const bool disabled = (w.style & WS_DISABLED) || (w.parent && (w.parent->style & WS_DISABLED));
-    // The window's background colour is the parent's answer to WM_CTLCOLOREDIT (a brush of
-    // the stand-in GDI); a read-only box shows the face colour.
-    c.fillRect(r, disabled || readOnly(w) ? kFace : kWindowBack);
+    // The colours are the parent's answer to WM_CTLCOLOREDIT (WM_CTLCOLORSTATIC for a
+    // read-only box): the brush, the DC's text colour and background mode.
+    COLORREF back = disabled || readOnly(w) ? kFace : kWindowBack;
+    COLORREF ink = disabled ? kGrayText : kText;
+    bool transparent = false;
+    if (w.parent && !disabled) {
+        const HWND self = w.handle;
+        HDC dc = CreateCompatibleDC(nullptr);
+        SetTextColor(dc, ink);
+        const auto brush = reinterpret_cast<HBRUSH>(SendMessageW(
+            w.parent->handle, readOnly(w) ? WM_CTLCOLORSTATIC : WM_CTLCOLOREDIT, reinterpret_cast<WPARAM>(dc),
+            reinterpret_cast<LPARAM>(self)));
+        ink = GetTextColor(dc);
+        transparent = GetBkMode(dc) == TRANSPARENT;
+        LOGBRUSH logical{};
+        if (brush && GetObjectW(brush, sizeof logical, &logical) == sizeof logical && logical.lbStyle == BS_SOLID)
+            back = logical.lbColor;
+        DeleteDC(dc);
+        if (find(self) != &w)
+            return;
+    }
+    if (!transparent)
+        c.fillRect(r, back);
     RECT textRect{r.left + 2, r.top + 1, r.right - 2, r.bottom - 1};
     const bool focused = GetFocus() == w.handle;
     const UINT format = DT_SINGLELINE | DT_VCENTER | ((w.style & ES_CENTER) ? DT_CENTER : 0) |
@@ -267,13 +287,13 @@ void paintEdit(Window& w, Canvas& c) {
             const int x0 = textRect.left + c.textWidth(std::wstring_view(shown).substr(0, s.start()));
             const int x1 = textRect.left + c.textWidth(std::wstring_view(shown).substr(0, s.end()));
             c.fillRect(RECT{x0, textRect.top + 1, x1, textRect.bottom - 1}, kSelection);
-            c.text(textRect, shown, disabled ? kGrayText : kText, format);
+            c.text(textRect, shown, ink, format);
             c.save();
             c.clip(RECT{x0, textRect.top, x1, textRect.bottom});
             c.text(textRect, shown, kSelectionText, format);
             c.restore();
         } else {
-            c.text(textRect, shown, disabled ? kGrayText : kText, format);
+            c.text(textRect, shown, ink, format);
         }
     }
     if (focused && s.start() == s.end()) {

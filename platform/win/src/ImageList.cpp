@@ -568,7 +568,14 @@ DWORD_PTR SHGetFileInfoW(LPCWSTR path, DWORD attributes, SHFILEINFOW* info, UINT
     if (flags & SHGFI_USEFILEATTRIBUTES) {
         folder = (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
     } else {
-        const DWORD found = GetFileAttributesW(path);
+        // The system's own folders are there even where no drive holds them.
+        wchar_t windows[MAX_PATH] = {};
+        GetWindowsDirectoryW(windows, MAX_PATH);
+        std::wstring_view wanted(path);
+        while (wanted.size() > 3 && (wanted.back() == L'\\' || wanted.back() == L'/'))
+            wanted.remove_suffix(1);
+        const DWORD found = platform::detail::equalsNoCase(wanted, windows) ? FILE_ATTRIBUTE_DIRECTORY
+                                                                              : GetFileAttributesW(path);
         if (found == INVALID_FILE_ATTRIBUTES)
             return 0;
         folder = (found & FILE_ATTRIBUTE_DIRECTORY) != 0;

@@ -3,12 +3,14 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <sstream>
 #include <string>
 #include <unistd.h>
 
+#include "host/db/Codec.h"
 #include "host/db/Database.h"
 #include "host/db/Scene.h"
 #include "host/dxf/Reader.h"
@@ -21,7 +23,7 @@
 namespace {
 
 // A sign drawing: layer, a block with an attribute definition, a reference with its
-// attribute, a line with xdata, an entity kind the model keeps raw, base point (1,2), and
+// attribute, a line and the block's start with xdata, an entity kind the model keeps raw, base point (1,2), and
 // the layout blocks under their R12 names.
 const char* const kSign =
     "0\nSECTION\n2\nHEADER\n9\n$ACADVER\n1\nAC1009\n9\n$INSBASE\n10\n1.0\n20\n2.0\n30\n0.0\n"
@@ -34,7 +36,7 @@ const char* const kSign =
     "0\nSECTION\n2\nBLOCKS\n"
     "0\nBLOCK\n8\n0\n2\n$Model_Space\n70\n0\n10\n0.0\n20\n0.0\n30\n0.0\n3\n$Model_Space\n0\nENDBLK\n8\n0\n"
     "0\nBLOCK\n67\n1\n8\n0\n2\n$Paper_Space\n70\n0\n10\n0.0\n20\n0.0\n30\n0.0\n3\n$Paper_Space\n0\nENDBLK\n67\n1\n8\n0\n"
-    "0\nBLOCK\n8\n0\n2\nPLATE\n70\n2\n10\n10.0\n20\n5.0\n30\n0.0\n3\nPLATE\n"
+    "0\nBLOCK\n8\n0\n2\nPLATE\n70\n2\n10\n10.0\n20\n5.0\n30\n0.0\n3\nPLATE\n1001\nTAVRIX\n1000\nplate block\n"
     "0\nLINE\n8\n0\n10\n0.0\n20\n0.0\n30\n0.0\n11\n20.0\n21\n0.0\n31\n0.0\n"
     "0\nATTDEF\n8\n0\n10\n1.0\n20\n1.0\n30\n0.0\n40\n2.5\n1\nDefault\n3\nName?\n2\nNAME\n70\n9\n"
     "0\nENDBLK\n8\n0\n"
@@ -207,6 +209,10 @@ TEST_F(DwgIoTest, RoundTripKeepsEverythingByteForByte) {
         EXPECT_NE(groups.find("40=0.5"), std::string::npos) << groups;
     }
     EXPECT_TRUE(ellipse);
+    const host::dxf::Block* plate = doc->findBlock("PLATE");
+    ASSERT_TRUE(plate);
+    ASSERT_EQ(plate->begin.xdata.size(), 1u);  // the extended data of the BLOCK entity
+    EXPECT_EQ(plate->begin.xdata[0].app, "TAVRIX");
     EXPECT_FALSE(doc->thumbnail.empty());
     EXPECT_EQ(again->insbase(), ZcGePoint3d(1, 2, 0));
     auto lines = entitiesOf<ZcDbLine>(again->modelSpaceId());
@@ -232,10 +238,38 @@ TEST_F(DwgIoTest, BadFilesFail) {
     writeText(garbage, "this is not a drawing\n\x01\x02\x03 at all\n");
     writeText(truncated, std::string(kSign).substr(0, std::string(kSign).size() / 2));
     writeText(binary, std::string("AutoCAD Binary DXF\r\n\x1a\0", 22) + std::string(64, '\x7f'));
-    for (const std::string& p : {garbage, truncated, binary, tempPath("missing.dwg")}) {
-        Zcad::ErrorStatus es;
-        auto db = load(p, &es);
+    // A library folder named like a drawing reads as a failure, not an exception.
+    const std::string folder = tempPath("Old.dwg");
+    std::filesystem::create_directory(folder);
+    for (const std::string& p : {garbage, truncated, binary, tempPath("missing.dwg"), folder}) {
+        Zcad::ErrorStatus es = Zcad::eOk;
+        EXPECT_NO_THROW(load(p, &es)) << p;
         EXPECT_NE(es, Zcad::eOk) << p;
+        EXPECT_FALSE(host::db::drawingFileError().empty()) << p;  // the reason the host shows
+    }
+    std::filesystem::remove(folder);
+}
+
+TEST_F(DwgIoTest, NamesOtherProgramsWriteSurviveOpenAndSave) {
+    // An R12 file in Windows-1251 whose layer and block names hold |, ?, "," and \U+ escapes.
+    const std::string file = std::string(TAVRIX_SOURCE_DIR) + "/tests/host/dwgio/data/names_cp1251.dxf";
+    const std::wstring layers[] = {L"PLAN|A-WALL", L"Q?,1", L"\u0416ilo", L"\u0421\u043b\u043e\u0439"};
+    const std::string saved = temp("names.dwg");
+    for (const std::string& path : {file, saved}) {
+        SCOPED_TRACE(path);
+        Zcad::ErrorStatus es;
+        auto db = load(path, &es);
+        ASSERT_EQ(es, Zcad::eOk) << platform::toUtf8(host::db::drawingFileError());
+        auto* table = ZcDbSymbolTable::cast(host::db::peekObject(db->layerTableId()));
+        for (const std::wstring& name : layers) EXPECT_TRUE(table->has(name.c_str())) << platform::toUtf8(name);
+        EXPECT_FALSE(blockNamed(*db, L"DOOR|D1").isNull());
+        std::vector<std::wstring> texts;
+        for (auto* t : entitiesOf<ZcDbText>(db->modelSpaceId())) texts.push_back(t->textStringConst());
+        EXPECT_EQ(texts, (std::vector<std::wstring>{L"\u0421\u043b\u043e\u0439 \u0438 \u0442\u0435\u043a\u0441\u0442",
+                                                    L"\u0416 \u0416"}));
+        if (path == file) {
+            ASSERT_EQ(db->saveAs(win(saved).c_str()), Zcad::eOk);
+        }
     }
 }
 

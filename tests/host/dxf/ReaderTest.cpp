@@ -1,6 +1,7 @@
 // Tests of document reading: modelled entities, kept groups, R12, bad input.
 #include "host/dxf/Reader.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -257,11 +258,37 @@ TEST(ReaderTest, ReadsBlockRecordPreviewAndThumbnail) {
   EXPECT_EQ(doc.thumbnail, (std::vector<std::uint8_t>{0x42, 0x4D, 0}));
 }
 
-TEST(ReaderTest, ConvertsEightBitTextOfOldFiles) {
-  Document doc = readOk(lines({"0", "SECTION", "2", "HEADER", "9", "$ACADVER", "1", "AC1015", "9", "$DWGCODEPAGE",
-                               "3", "ANSI_1252", "0", "ENDSEC"}) +
-                        entities(lines({"0", "TEXT", "8", "0", "10", "0", "20", "0", "40", "1", "1", "Caf\xe9 \x80"})));
-  EXPECT_EQ(doc.entities.at(0).get<Text>()->value, "Caf\xc3\xa9 \xe2\x82\xac");
+TEST(ReaderTest, ReadsOldFilesInTheirOwnCodePageWithUnicodeEscapes) {
+  struct Case {
+    const char* page;  ///< $DWGCODEPAGE, "" for none
+    const char* bytes;  ///< a layer name and a text as the file has them
+    const char* utf8;   ///< what they read as
+    bool note;          ///< the code page cannot be read: a problem says so
+  } cases[] = {
+      {"ANSI_1252", "Caf\xe9 \x80", "Caf\xc3\xa9 \xe2\x82\xac", false},
+      {"", "Caf\xe9", "Caf\xc3\xa9", false},
+      {"ANSI_1250", "\xaf\xf3\xb3w", "\xc5\xbb\xc3\xb3\xc5\x82w", false},  // Żółw
+      {"ANSI_1251", "\xd1\xeb\xee\xe9", "\xd0\xa1\xd0\xbb\xd0\xbe\xd0\xb9", false},  // Слой
+      {"ansi_1253", "\xc1", "\xce\x91", false},  // Α
+      {"ANSI_932", "\x83\x41", "\xe3\x82\xa2", false},  // ア
+      {"DOS866", "\x91", "\xd0\xa1", false},  // С
+      {"ANSI_1251", "\\U+0416 \\U+00e9\\\\U+0041", "\xd0\x96 \xc3\xa9\\\\U+0041", false},  // escapes; "\\" stays
+      {"ANSI_9999", "Caf\xe9", "Caf\xc3\xa9", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.page);
+    auto doc = read(lines({"0", "SECTION", "2", "HEADER", "9", "$ACADVER", "1", "AC1015", "9", "$DWGCODEPAGE", "3",
+                           c.page, "0", "ENDSEC", "0", "SECTION", "2", "TABLES", "0", "TABLE", "2", "LAYER", "0",
+                           "LAYER", "2", c.bytes, "70", "0", "0", "ENDTAB", "0", "ENDSEC"}) +
+                    entities(lines({"0", "TEXT", "8", c.bytes, "10", "0", "20", "0", "40", "1", "1", c.bytes})));
+    ASSERT_TRUE(doc) << doc.status().toString();
+    EXPECT_EQ(doc->entities.at(0).get<Text>()->value, c.utf8);
+    EXPECT_EQ(doc->entities.at(0).layer, c.utf8);
+    EXPECT_TRUE(doc->tables.layers.find(c.utf8));
+    bool noted = std::any_of(doc->problems.begin(), doc->problems.end(),
+                             [](const Problem& p) { return p.message.find("code page") != std::string::npos; });
+    EXPECT_EQ(noted, c.note);
+  }
 }
 
 TEST(ReaderTest, BadInputGivesAStatusOrABoundedResult) {

@@ -107,16 +107,20 @@ TEST(WriterTest, AddsWhatEntitiesReferenceButTablesLack) {
 }
 
 TEST(WriterTest, NamesNoRecordCanHaveFallBackToTheDefaults) {
-  // References kept from a damaged file: a control character, a forbidden one, nothing.
+  // References kept from a damaged file: a control character, too long a name, nothing.
+  // Names that commands refuse but files hold (external-reference names) stay.
   Document doc = newDocument();
   Entity line = makeLine({0, 0, 0}, {1, 1, 0});
   line.layer = std::string("bad\0layer", 9);
-  line.linetype = "dash|dot";
+  line.linetype = std::string(256, 'd');
   line.xdata.push_back({"", {Tag(1000, "x")}});
   doc.entities.push_back(line);
   Entity text = makeText({0, 0, 0}, 1, "t");
   text.get<Text>()->style = "a\x0e";
   doc.entities.push_back(text);
+  Entity xref = makeLine({0, 0, 0}, {1, 1, 0});
+  xref.layer = "PLAN|A-WALL?,1";
+  doc.entities.push_back(xref);
   auto written = writeString(doc);
   ASSERT_TRUE(written);
   auto back = read(*written, {ReadMode::Strict});
@@ -125,6 +129,8 @@ TEST(WriterTest, NamesNoRecordCanHaveFallBackToTheDefaults) {
   EXPECT_EQ(back->entities[0].linetype, "");
   EXPECT_TRUE(back->entities[0].xdata.empty());
   EXPECT_EQ(back->entities[1].get<Text>()->style, "Standard");
+  EXPECT_EQ(back->entities[2].layer, "PLAN|A-WALL?,1");
+  EXPECT_TRUE(back->tables.layers.find("PLAN|A-WALL?,1"));
   for (const Linetype& l : back->tables.linetypes.records) EXPECT_TRUE(validRecordName(l.name)) << l.name;
 }
 

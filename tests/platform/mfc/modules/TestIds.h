@@ -15,3 +15,6 @@
 #define IDC_SIGNS 1005
 #define IDC_FOLDERS 1006
 #define IDC_APPLY 1007
+#define IDI_SIGN 120
+#define IDD_ICONS 20101
+#define IDC_SIGN_ICON 1101

@@ -27,4 +27,10 @@ struct DrawingCodec {
 ZCAD_PORT void setDrawingCodec(DrawingCodec codec);
 ZCAD_PORT const DrawingCodec& drawingCodec();
 
+/// Why the last readDwgFile or saveAs failed, in the user's words ("line 12: ..."); empty
+/// after a success. readDwgFile and saveAs clear it; the codec sets it when it fails, and
+/// where it did not, the status's name stands in.
+ZCAD_PORT const std::wstring& drawingFileError();
+ZCAD_PORT void setDrawingFileError(std::wstring reason);
+
 }  // namespace host::db

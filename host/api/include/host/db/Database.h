@@ -127,6 +127,9 @@ private:
 /// Symbol names compare like the host: without regard to letter case (Unicode simple
 /// case folding of the common scripts).
 ZCAD_PORT bool sameName(const std::wstring& a, const std::wstring& b);
+/// Names a record as a drawing file names it: any 1 to 255 characters but control
+/// characters, so that names other programs wrote ("PLAN|A-WALL", "A?") are kept.
+ZCAD_PORT Zcad::ErrorStatus setRecordNameAsRead(ZcDbSymbolTableRecord* record, const std::wstring& name);
 ZCAD_PORT std::wstring foldName(const std::wstring& name);
 
 }  // namespace host::db

@@ -133,8 +133,9 @@ struct Document {
 /// left empty: the writer allocates them.
 Document newDocument();
 
-/// Whether a table record may have the name: 1 to 255 characters (UTF-8), none of them a
-/// control character or one of < > / \ " : ; ? * | , = `.
+/// Whether a file can hold the name of a table record: 1 to 255 characters (UTF-8), none
+/// of them a control character. Characters that commands refuse in new names (| of
+/// external-reference names, ? and , that other programs allow) are kept as files have them.
 bool validRecordName(std::string_view name);
 
 /// Gives the layout blocks of an R12 file ($MODEL_SPACE, $PAPER_SPACE, any case) and their
