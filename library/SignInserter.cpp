@@ -35,9 +35,13 @@ int SignInserter::insertRepeatedly(const CString& signPath, const CString& name)
     blockName = name;
     int result = CadStatus::kBlockNotDefined;
     BlockInserter inserter;
+    // The point prompt adds its own new line and colon.
+    CString prompt = loadLangString(kInsertionPointPrompt);
+    prompt.TrimLeft(L'\n');
+    prompt.TrimRight(L':');
     for (;;) {
         ZcGePoint3d point;
-        if (getPoint(point, loadLangString(kInsertionPointPrompt), nullptr, true) != kPointPicked)
+        if (getPoint(point, prompt, nullptr, true) != kPointPicked)
             return result;
         ZWBlockDef definition(blockId());
         if (!definition.isBlockDefinition())

@@ -262,9 +262,12 @@ void Tavrix_sign_dlg::onInsert() {
         folderTree.deleteChildren(drawingNode);
         refreshDrawingNode();
         folderTree.addRecent(path);
-        showRecent();
     }
+    // The tree's selection comes back first: it would refill the list with a library
+    // folder's signs, and after a placement the list is to show the recent signs.
     folderTree.reselect(selected);
+    if (status == 0)
+        showRecent();
 }
 
 void Tavrix_sign_dlg::onAddFolder() {

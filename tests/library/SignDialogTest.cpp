@@ -494,6 +494,7 @@ protected:
 };
 
 TEST_F(SignDialogInsertTest, InsertPlacesTheSignAtEveryPointThenShowsTheRecentList) {
+    files({"Lib/ZONE.dwg"});
     TestSignDialog dialog;
     chooseExit();
     steps.insert(steps.end(), {L"type 20005 2", L"type 20006 0.5", L"click 1", L"0,0", L"20,0", L"40,0", L"ESC"});
@@ -504,6 +505,7 @@ TEST_F(SignDialogInsertTest, InsertPlacesTheSignAtEveryPointThenShowsTheRecentLi
         EXPECT_EQ(rememberedGlobalScale(), 2.0);
         EXPECT_EQ(rememberedLocalScale(), 0.5);
         EXPECT_TRUE(::IsWindowVisible(dialog.GetSafeHwnd()));
+        EXPECT_EQ(transcript.find(L"::"), std::wstring::npos);
     }));
     steps.push_back(L"close");
     run(dialog);
