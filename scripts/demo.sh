@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Builds everything, then runs the demo session in cadhost: the plug-in loads, prints its
-# banner, and the demo script's commands run on the sample floor plan; the drawing, its
-# picture and the command-line transcript are written to build/demo/.
+# Builds everything, then runs the demo session in cadhost on the sample floor plan of the
+# installation: the evacuation plan is written to build/demo/ as plan.dxf, plan.png,
+# plan.svg and plan.pdf, with the command-line transcript in transcript.txt.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/setup.sh"
@@ -9,13 +9,11 @@ cmake -S "$root" -B "$root/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build "$root/build" -j"${JOBS:-$(nproc)}"
 
 out="$root/build/demo"
+rm -rf "$out"
 mkdir -p "$out"
-plan="$root/build/install/Samples/Office.dwg"
-args=(--install "$root/build/install" --appdata "$out/appdata"
-      --script "$root/samples/demo/info.scr" --transcript "$out/transcript.txt")
-if [ -f "$plan" ]; then
-  args+=(--open "$plan" --save "$out/demo.dwg" --png "$out/demo.png")
-fi
-"$root/build/cadhost" "${args[@]}"
+cd "$out"
+"$root/build/cadhost" --install "$root/build/install" --appdata "$out/appdata" \
+  --open "$root/build/install/Samples/Office.dwg" \
+  --script "$root/samples/demo/demo.scr" --transcript "$out/transcript.txt"
 echo
-echo "Demo output in $out"
+echo "Demo output in $out: plan.dxf plan.png plan.svg plan.pdf transcript.txt"

@@ -121,8 +121,9 @@ void Canvas::text(P at, double height, const wchar_t* value, int color, bool cen
     append(t, color);
 }
 
-void Canvas::attribute(P at, double height, const wchar_t* tag, const wchar_t* prompt, const wchar_t* value, int flags,
-                       double width) {
+void Canvas::attribute(P given, double height, const wchar_t* tag, const wchar_t* prompt, const wchar_t* value,
+                       int flags, double width) {
+    const P at = moved(given);  // attributes keep their side when the pictogram is mirrored
     auto* def = new ZcDbAttributeDefinition(ZcGePoint3d(at.x, at.y, 0), value, tag, prompt);
     def->setHeight(height);
     def->setFlagBits(flags);
@@ -145,15 +146,6 @@ bool Canvas::picture(const std::string& path, int side) {
     host::render::RenderOptions options;
     options.width = options.height = side;
     return host::render::renderPng(host::db::blockScene(db_->modelSpaceId()), path, options) ==
-           host::render::Status::Ok;
-}
-
-bool Canvas::document(const std::string& path, int width, int height) {
-    host::render::RenderOptions options;
-    options.width = width;
-    options.height = height;
-    options.pdfDate = "2023-01-01T00:00:00";  // a fixed date: the build writes the same file every time
-    return host::render::renderPdf(host::db::blockScene(db_->modelSpaceId()), path, options) ==
            host::render::Status::Ok;
 }
 

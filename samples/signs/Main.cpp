@@ -1,8 +1,7 @@
 // Writes the installation's sample sign library and demo floor plan:
 //   make_sample_library INSTALL_DIR [STAMP_FILE]
 // INSTALL_DIR/Templates/Signs/<family>/<code>.dwg with a <code>.png picture beside each,
-// INSTALL_DIR/Templates/Signs/Alias.csv (Windows-1250), INSTALL_DIR/Samples/Office.dwg and
-// the manual INSTALL_DIR/Tavrix.pdf.
+// INSTALL_DIR/Templates/Signs/Alias.csv (Windows-1250) and INSTALL_DIR/Samples/Office.dwg.
 // The output is the same, byte for byte, on every run.
 #include <cstdio>
 #include <filesystem>
@@ -52,7 +51,10 @@ bool writeLibrary(const fs::path& signs) {
         const std::string code = platform::toUtf8(sign.code);
         const std::string drawing = (folder / (code + ".dwg")).string();
         samples::Canvas canvas;
-        canvas.db().setInsbase(ZcGePoint3d(5, 5, 0));
+        // Drawn on a 10 x 10 sheet around the origin, the insertion base: a picked point
+        // takes the sign's centre.
+        canvas.centreOn({5, 5});
+        canvas.db().setInsbase(ZcGePoint3d::kOrigin);
         samples::drawSign(canvas, sign);
         if (!canvas.save(drawing)) return fail("cannot write " + drawing);
         if (!sign.thumbnail && !dropThumbnail(drawing)) return fail("cannot rewrite " + drawing);
@@ -63,31 +65,6 @@ bool writeLibrary(const fs::path& signs) {
     std::ofstream(signs / "Warning" / "W099.dwg", std::ios::binary) << "This file is not a drawing.\r\n";
     std::ofstream(signs / "Alias.csv", std::ios::binary) << aliases;
     return true;
-}
-
-/// The user manual the help command opens: one page on the commands.
-bool writeManual(const fs::path& install) {
-    samples::Canvas page;
-    page.fillRect({0, 0}, {210, 297}, samples::kWhite);
-    page.text({20, 270}, 9, L"Tavrix", samples::kBlack);
-    page.text({20, 258}, 4.5, L"Safety and evacuation signs for floor plans", samples::kBlack);
-    const wchar_t* lines[] = {
-        L"Tavrix - the signs library: pick a sign and place it at points of the plan.",
-        L"TavrixDrogaEwakuacyjna - draws an escape route with its arrowheads.",
-        L"TavrixJestesTu - places the \"you are here\" mark with its leader and label.",
-        L"TavrixReport - counts the selected signs into a table in the drawing.",
-        L"TavrixInfo - shows the version banner.",
-        L"TavrixHelp - opens this manual.",
-        L"",
-        L"The library lies in Templates\\Signs of the installation folder: one drawing",
-        L"a sign, a picture of the same name beside it, descriptions in Alias.csv.",
-    };
-    double y = 235;
-    for (const wchar_t* line : lines) {
-        if (*line) page.text({20, y}, 3.5, line, samples::kBlack);
-        y -= 8;
-    }
-    return page.document((install / "Tavrix.pdf").string(), 595, 842) || fail("cannot write the manual");
 }
 
 bool writeFloorPlan(const fs::path& folder) {
@@ -105,7 +82,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     const fs::path install = argv[1];
-    if (!writeLibrary(install / "Templates" / "Signs") || !writeFloorPlan(install / "Samples") || !writeManual(install))
+    if (!writeLibrary(install / "Templates" / "Signs") || !writeFloorPlan(install / "Samples"))
         return 1;
     if (argc > 2) std::ofstream(argv[2]) << "sample library written\n";
     return 0;

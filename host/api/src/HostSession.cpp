@@ -70,6 +70,8 @@ const wchar_t* actionName(Session::FileAction action) {
         return L"png";
     case Session::FileAction::Svg:
         return L"svg";
+    case Session::FileAction::Pdf:
+        return L"pdf";
     }
     return L"?";
 }

@@ -54,8 +54,16 @@ void* registerStaticApplication(const std::wstring& name);
 void unloadAllModules();
 void clearModuleTable();
 
-/// Installs the ".png" / ".svg" handlers (HostSessionExport.cpp).
+/// Installs the ".png" / ".svg" / ".pdf" handlers (HostSessionExport.cpp).
 void installExportHooks(Session& session);
+/// How the next pictures are made: the PNG width for one ".png FILE WIDTH" (0: the default
+/// 800 x 600), and the world window of ".zoom window" (invalid: the drawing's extents).
+struct ExportSettings {
+    int pngWidth = 0;
+    double window[4] = {0, 0, 0, 0};  // min x, min y, max x, max y
+    bool windowSet = false;
+};
+ExportSettings& exportSettings();
 
 /// Case-insensitive equality of two texts.
 bool equalsNoCase(std::wstring_view a, std::wstring_view b);

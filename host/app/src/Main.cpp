@@ -8,6 +8,9 @@
 
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
+
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -19,11 +22,15 @@
 
 #include <platform/text/FileBytes.h>
 
+#include "Terminal.h"
 #include "host/Session.h"
 
 namespace fs = std::filesystem;
 
 namespace {
+
+enum ExitStatus { kOk = 0, kSessionFailed = 1, kBadOption = 2, kNoPlugin = 3, kUnreadable = 4,
+                  kOpenFailed = 5 };
 
 const char kUsage[] = R"USAGE(Usage: cadhost [options]
 
@@ -31,11 +38,13 @@ Starts an empty metric drawing (or opens one), loads Tavrix.zrx from the install
 folder, runs a command-line session, unloads the plug-in, then saves and exports.
 
 Options:
-  --install DIR      installation folder (default: "install" beside cadhost); written to the
-                     registry as HKLM\SOFTWARE\VORANT\Tavrix\2023 "Path" (Windows form, Z:)
+  --install DIR      installation folder (default: "install" beside cadhost, or
+                     ../share/tavrix/Tavrix of an installed cadhost); written to the registry
+                     as HKLM\SOFTWARE\VORANT\Tavrix\2023 "Path" (Windows form, Z:)
   --utilpack DIR     companion installation (default: "utilpack" beside the installation
                      folder, if it exists): HKLM\SOFTWARE\VORANT\Utilpack\2023 "Path"
-  --appdata DIR      the user's application-data folder (APPDATA)
+  --appdata DIR      the user's application-data folder (APPDATA; default: the XDG
+                     configuration folder); its VORANT\Tavrix\2023 is created for the lists
   --registry FILE    registry hive file (default: $TAVRIX_REGISTRY, else a temporary file)
   --open FILE        open this drawing instead of starting an empty one
   --save FILE        save the drawing at the end
@@ -86,8 +95,15 @@ Command line (and transcript) format:
   interpreter appear after the command as "Command: (expression)". A command that leaves
   database objects open prints "*** N object(s) still open after NAME"; problems of the
   session itself print "*** ..." too; either makes the exit status 1.
-Exit status: 0; 1 when the session had failures; 2 for bad options; 3 when Tavrix.zrx
-could not be loaded.
+On a terminal, without --script, commands are typed at the "Command:" prompt with line
+editing and history (kept in ~/.cadhost_history) when the build has them; Ctrl-D ends the
+session. Long work shows a progress line on a terminal only.
+
+Exit status (with a one-line reason on standard error unless 0 or 1):
+  0  success                       1  the session had failures ("***" lines)
+  2  bad options                   3  Tavrix.zrx could not be loaded
+  4  a file that cannot be read (--script, --open) or written (--transcript)
+  5  the drawing of --open could not be opened (nothing is saved or exported)
 )USAGE";
 
 void printUsage() {
@@ -118,8 +134,48 @@ bool writeRegistryPath(const wchar_t* subKey, const std::wstring& value) {
     return rc == ERROR_SUCCESS;
 }
 
+/// The one-line reason for a file that cannot be read, or nothing when it can.
+std::optional<std::string> unreadable(const fs::path& path) {
+    std::error_code ec;
+    if (fs::is_directory(path, ec))
+        return path.string() + ": is a folder";
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return path.string() + ": " + std::strerror(errno);
+    return std::nullopt;
+}
+
 std::optional<std::string> readFile(const std::string& path) {
     return platform::text::readFileBytes(path);
+}
+
+/// The installation beside cadhost: "install" in the build folder, share/tavrix/Tavrix
+/// after `cmake --install`.
+fs::path defaultInstallation(const fs::path& programFolder) {
+    const fs::path installed = programFolder.parent_path() / "share" / "tavrix" / "Tavrix";
+    if (!fs::is_directory(programFolder / "install") && fs::is_directory(installed))
+        return installed;
+    return programFolder / "install";
+}
+
+/// The companion's folder beside the installation ("utilpack" in the build, "Utilpack"
+/// installed).
+fs::path defaultCompanion(const fs::path& install) {
+    const fs::path installed = install.parent_path() / "Utilpack";
+    return fs::is_directory(installed) ? installed : install.parent_path() / "utilpack";
+}
+
+/// The per-user folder of the library dialog's lists, APPDATA\VORANT\Tavrix\2023: the
+/// installation provides it (the plug-in never creates it), so the host's setup does.
+void createUserFolder() {
+    wchar_t buffer[MAX_PATH];
+    const DWORD length = GetEnvironmentVariableW(L"APPDATA", buffer, MAX_PATH);
+    if (length == 0 || length >= MAX_PATH)
+        return;
+    const std::string folder = platform::toUnixPath(std::wstring(buffer, length) + L"\\VORANT\\Tavrix\\2023");
+    std::error_code ec;
+    if (!folder.empty())
+        fs::create_directories(folder, ec);
 }
 
 struct Options {
@@ -154,7 +210,7 @@ int parse(int argc, char** argv, Options& o) {
             if (arg == name) {
                 if (i + 1 >= argc) {
                     std::fprintf(stderr, "cadhost: %s needs a value\n", name);
-                    return 2;
+                    return kBadOption;
                 }
                 *target = fs::path(argv[++i]);
                 known = true;
@@ -163,14 +219,14 @@ int parse(int argc, char** argv, Options& o) {
         if (arg == "--script") {
             if (i + 1 >= argc) {
                 std::fprintf(stderr, "cadhost: --script needs a value\n");
-                return 2;
+                return kBadOption;
             }
             o.script = argv[++i];
             known = true;
         }
         if (!known) {
             std::fprintf(stderr, "cadhost: unknown option %s (see --help)\n", arg.c_str());
-            return 2;
+            return kBadOption;
         }
     }
     return -1;
@@ -189,8 +245,28 @@ int main(int argc, char** argv) {
     if (const int rc = parse(argc, argv, o); rc >= 0)
         return rc;
 
+    // Everything the run reads or writes is checked before anything is started.
+    const bool scriptFromStdin = o.script && *o.script == "-";
+    // A script that cannot be read is unreadable input. A drawing given with --open is read
+    // by the open itself, which fails with status 5 and the reader's reason.
+    if (o.script && !scriptFromStdin) {
+        if (const auto reason = unreadable(*o.script)) {
+            std::fprintf(stderr, "cadhost: cannot read %s\n", reason->c_str());
+            return kUnreadable;
+        }
+    }
+    std::ofstream transcriptFile;
+    if (o.transcript) {
+        transcriptFile.open(*o.transcript, std::ios::binary | std::ios::trunc);
+        if (!transcriptFile) {
+            std::fprintf(stderr, "cadhost: cannot write %s: %s\n", o.transcript->c_str(),
+                         std::strerror(errno));
+            return kUnreadable;
+        }
+    }
+
     const fs::path self = fs::weakly_canonical(fs::path("/proc/self/exe"));
-    const fs::path install = o.install ? fs::absolute(*o.install) : self.parent_path() / "install";
+    const fs::path install = o.install ? fs::absolute(*o.install) : defaultInstallation(self.parent_path());
 
     // Registry hive: given, from the environment, or a fresh one for this run.
     std::string temporaryHive;
@@ -206,7 +282,7 @@ int main(int argc, char** argv) {
         }
     }
     writeRegistryPath(L"SOFTWARE\\VORANT\\Tavrix\\2023", windowsPath(install));
-    const fs::path utilpack = o.utilpack ? fs::absolute(*o.utilpack) : install.parent_path() / "utilpack";
+    const fs::path utilpack = o.utilpack ? fs::absolute(*o.utilpack) : defaultCompanion(install);
     if (fs::is_directory(utilpack))
         writeRegistryPath(L"SOFTWARE\\VORANT\\Utilpack\\2023", windowsPath(utilpack));
     if (o.appdata) {
@@ -215,47 +291,50 @@ int main(int argc, char** argv) {
         SetEnvironmentVariableW(L"APPDATA", appdata.c_str());
         setenv("APPDATA", platform::toUtf8(appdata).c_str(), 1);
     }
+    createUserFolder();
 
-    std::ofstream transcriptFile;
-    if (o.transcript) {
-        transcriptFile.open(*o.transcript, std::ios::binary | std::ios::trunc);
-        if (!transcriptFile) {
-            std::fprintf(stderr, "cadhost: cannot write %s\n", o.transcript->c_str());
-            return 2;
-        }
-    }
-
-    // Where the session's lines come from.
-    const bool terminal = !o.script && isatty(STDIN_FILENO);
+    // Where the session's lines come from: a script, a terminal, or whatever else stdin is.
+    const bool interactive = !o.script && isatty(STDIN_FILENO);
     std::string script;
-    if (o.script && *o.script != "-") {
-        auto text = readFile(*o.script);
-        if (!text) {
-            std::fprintf(stderr, "cadhost: cannot read %s\n", o.script->c_str());
-            return 2;
-        }
-        script = std::move(*text);
-    } else if (!terminal) {
+    if (o.script && !scriptFromStdin) {
+        script = readFile(*o.script).value_or(std::string());
+    } else if (!interactive) {
         std::ostringstream text;
         text << std::cin.rdbuf();
         script = text.str();
     }
 
-    int status = 0;
+    // A terminal on stdout gets prompts for line editing and progress lines.
+    std::optional<cadhost::Terminal> terminal;
+    if (isatty(STDOUT_FILENO)) {
+        const char* home = std::getenv("HOME");
+        terminal.emplace(interactive, interactive && home && *home
+                                          ? std::string(home) + "/.cadhost_history"
+                                          : std::string());
+        platform::setProgressSink([&terminal](std::wstring_view what, int percent) {
+            terminal->progress(what, percent);
+        });
+    }
+
+    int status = kOk;
     {
         host::Session session;
         session.setStrict(o.strict);
-        session.addOutputSink([terminal](std::wstring_view text, bool echo) {
-            if (!(terminal && echo))  // a terminal already shows what the user typed
-                writeStdout(text);
-        });
+        if (terminal)
+            session.addOutputSink([&terminal](std::wstring_view text, bool echo) {
+                terminal->write(text, echo);
+            });
+        else
+            session.addOutputSink([](std::wstring_view text, bool) { writeStdout(text); });
         if (transcriptFile.is_open())
             session.addOutputSink([&transcriptFile](std::wstring_view text, bool) {
                 const std::string bytes = platform::toUtf8(text);
                 transcriptFile.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
             });
         session.setSupportPaths({windowsPath(install)});
-        if (terminal)
+        if (interactive && terminal)
+            session.setInteractiveSource([&terminal](std::wstring& line) { return terminal->readLine(line); });
+        else if (interactive)
             session.setInteractiveSource([](std::wstring& line) {
                 std::string bytes;
                 if (!std::getline(std::cin, bytes))
@@ -266,18 +345,18 @@ int main(int argc, char** argv) {
         else
             session.feed(platform::fromUtf8(script));
 
-        // A drawing that did not open is never worked on, saved or exported: the failure
-        // line says why and the exit status is 1.
+        // A drawing that does not open, or a plug-in that does not load, ends the run before
+        // the session: nothing would be what the user asked for, and nothing is saved.
         if (o.open && !session.fileAction(host::Session::FileAction::Open, windowsPath(*o.open))) {
             session.finishLine();
-            if (o.save || o.png || o.svg)
-                std::fprintf(stderr, "cadhost: nothing saved or exported: %s did not open\n", o.open->c_str());
-            status = 1;
+            std::fprintf(stderr, "cadhost: %s could not be opened as a drawing\n", o.open->c_str());
+            status = kOpenFailed;
+        } else if (o.loadPlugin && !session.loadModule(windowsPath(install / "Tavrix.zrx"))) {
+            session.finishLine();
+            std::fprintf(stderr, "cadhost: %s could not be loaded\n",
+                         (install / "Tavrix.zrx").c_str());
+            status = kNoPlugin;
         } else {
-            bool pluginLoaded = true;
-            if (o.loadPlugin)
-                pluginLoaded = session.loadModule(windowsPath(install / "Tavrix.zrx"));
-
             session.run();
             session.unloadAll();
 
@@ -289,11 +368,11 @@ int main(int argc, char** argv) {
                 session.fileAction(host::Session::FileAction::Svg, windowsPath(*o.svg));
             session.finishLine();
             if (session.failures() > 0)
-                status = 1;
-            else if (!pluginLoaded)
-                status = 3;
+                status = kSessionFailed;
         }
     }
+    platform::setProgressSink({});
+    terminal.reset();
     if (!temporaryHive.empty())
         std::remove(temporaryHive.c_str());
     return status;

@@ -6,11 +6,20 @@
 #include "host/dxf/Writer.h"
 #include "host/render/Render.h"
 #include "platform/Paths.h"
+#include "platform/Session.h"
 #include "zcdbheaders.h"
 #include "zcutads.h"
 
 namespace host::dwgio {
 namespace {
+
+/// Files from this size on report their progress (a line on the user's terminal).
+constexpr std::size_t kProgressFrom = 4u << 20;
+
+std::wstring fileName(const std::wstring& path) {
+    const std::size_t slash = path.find_last_of(L"\\/");
+    return slash == std::wstring::npos ? path : path.substr(slash + 1);
+}
 
 /// Fails with the codec's reason, which the host shows beside the path.
 Zcad::ErrorStatus fail(Zcad::ErrorStatus es, const std::string& reason) {
@@ -43,7 +52,14 @@ Zcad::ErrorStatus readDrawing(ZcDbDatabase& db, const std::wstring& path) {
     // A drawing cut short would otherwise be repaired into a smaller one without notice:
     // the file must end with its EOF group.
     std::size_t end = buffer->find_last_not_of(" \t\r\n\x1a");
-    auto doc = host::dxf::read(*buffer);
+    host::dxf::ReadOptions options;
+    const bool big = buffer->size() >= kProgressFrom;
+    if (big) {
+        const std::wstring what = L"Reading " + fileName(path);
+        options.progress = [what](int percent) { platform::progress(what, percent); };
+    }
+    auto doc = host::dxf::read(*buffer, options);
+    if (big) platform::progress(L"", -1);
     if (end == std::string::npos || end < 2 || buffer->compare(end - 2, 3, "EOF") != 0)
         return fail(Zcad::eBadDxfFile, buffer->empty() ? "the file is empty"
                                        : !doc        ? doc.status().toString()
@@ -63,9 +79,13 @@ Zcad::ErrorStatus readDrawing(ZcDbDatabase& db, const std::wstring& path) {
 Zcad::ErrorStatus writeDrawing(ZcDbDatabase& db, const std::wstring& path) {
     std::string file = platform::toUnixPath(path);
     if (file.empty()) return fail(Zcad::eFileNotFound, "not a valid file name");
+    // Writing has no steps to count; the line says what the wait is for.
+    const std::wstring what = L"Writing " + fileName(path);
+    platform::progress(what, 0);
     host::dxf::Document doc = buildDocument(db);
     doc.thumbnail = host::render::makeThumbnail(host::db::blockScene(db.modelSpaceId()));
     host::dxf::Status st = host::dxf::writeFile(doc, file);
+    platform::progress(what, -1);
     if (!st) return fail(st.code() == host::dxf::ErrorCode::Io ? Zcad::eFileNotFound : Zcad::eBadDxfFile, st.toString());
     return Zcad::eOk;
 }

@@ -23,8 +23,11 @@ using namespace detail;
 
 class DocumentReader {
 public:
-  DocumentReader(std::string_view buffer, Document& doc, ProblemLog& log)
-      : doc_(doc), log_(log), in_(buffer, log) {}
+  DocumentReader(std::string_view buffer, Document& doc, ProblemLog& log,
+                 std::function<void(int)> progress = {})
+      : doc_(doc), log_(log), in_(buffer, log) {
+    if (progress) in_.setProgress(std::move(progress), buffer.size());
+  }
 
   void run();
 
@@ -328,7 +331,7 @@ Expected<Document> read(std::string_view buffer, const ReadOptions& options) {
   Document doc;
   ProblemLog log(doc, options.mode == ReadMode::Strict, options.maxProblems);
   if (!codepageNote.empty()) log.add(0, {}, codepageNote);
-  DocumentReader(buffer, doc, log).run();
+  DocumentReader(buffer, doc, log, options.progress).run();
   if (log.failed()) return log.failure();
   return doc;
 }

@@ -37,6 +37,10 @@ bool RecordStream::next() {
     held_ = false;
     return true;
   }
+  if (progress_ && total_ > 0 && ++records_ % 4096 == 0) {
+    const int percent = static_cast<int>(reader_.position() * 100 / total_);
+    if (percent != reported_) progress_(reported_ = percent);
+  }
   if (log_.failed()) return false;
   TagView t;
   if (!havePending_) {

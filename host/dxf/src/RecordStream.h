@@ -1,6 +1,7 @@
 // RecordStream: groups tags into records (a 0 group and the groups up to the next 0).
 #pragma once
 
+#include <functional>
 #include <vector>
 
 #include "Problems.h"
@@ -25,6 +26,11 @@ public:
   std::string_view first(int code) const;
   /// Line of the last tag read.
   std::uint32_t line() const { return reader_.line(); }
+  /// Reports how far through the buffer reading is (0..100) as records are read.
+  void setProgress(std::function<void(int)> progress, std::size_t total) {
+    progress_ = std::move(progress);
+    total_ = total;
+  }
 
 private:
   bool nextTag(TagView& t);
@@ -34,6 +40,9 @@ private:
   TagView head_, pending_;
   bool havePending_ = false, held_ = false, started_ = false, ended_ = false;
   std::vector<TagView> tags_;
+  std::function<void(int)> progress_;
+  std::size_t total_ = 0, records_ = 0;
+  int reported_ = -1;
 };
 
 }  // namespace host::dxf::detail

@@ -18,12 +18,24 @@ InputSource& source() {
     return instance;
 }
 
+ProgressSink& progressSink() {
+    static ProgressSink instance;
+    return instance;
+}
+
 FailureSink& failureSink() {
     static FailureSink instance;
     return instance;
 }
 
 }  // namespace
+
+void setProgressSink(ProgressSink newSink) { progressSink() = std::move(newSink); }
+
+void progress(std::wstring_view what, int percent) {
+    if (progressSink())
+        progressSink()(what, percent);
+}
 
 void setFailureSink(FailureSink newSink) { failureSink() = std::move(newSink); }
 

@@ -49,7 +49,7 @@ struct ModuleInfo {
 class ZCAD_PORT Session {
 public:
     /// What a file directive or option does ("--open", ".save FILE", ".png FILE", ...).
-    enum class FileAction { Open, Save, Png, Svg };
+    enum class FileAction { Open, Save, Png, Svg, Pdf };
     using FileHandler = std::function<bool(const std::wstring& path)>;
     /// Called for ".layout NAME" (empty name: ".model"); true when the space was switched.
     using LayoutHandler = std::function<bool(const std::wstring& layout)>;

@@ -26,6 +26,13 @@ void setInputSource(InputSource source);
 /// Takes the next answer; false when the input has run out (callers treat it as Escape).
 bool nextInput(std::wstring& line);
 
+/// Long work (reading or writing a big drawing, previews of a big folder) reports how far it
+/// got; the host program shows it on a terminal and drops it otherwise. `percent` 0..100;
+/// a negative value means the work is over.
+using ProgressSink = std::function<void(std::wstring_view what, int percent)>;
+void setProgressSink(ProgressSink sink);
+void progress(std::wstring_view what, int percent);
+
 /// Reports a failure of the session (a bad dialog action, ...): the host prints it as a
 /// line starting with "***" and ends with a failure status. Without a sink the line goes
 /// to the transcript.

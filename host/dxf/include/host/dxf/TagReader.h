@@ -33,6 +33,8 @@ public:
   std::uint32_t line() const { return line_; }
   /// True when every byte has been consumed.
   bool atEnd() const { return pos_ >= buf_.size(); }
+  /// Bytes consumed so far.
+  std::size_t position() const { return pos_; }
 
 private:
   bool readLine(std::string_view& line);
