@@ -4,13 +4,14 @@
 #include "frame/LanguagePack.h"
 #include "frame/Printer.h"
 #include "frame/TavrixApp.h"
+#include "langpack/resource.h"
 
 namespace {
 const wchar_t kBannerMiddle[] = L".0.01_(";
 const wchar_t kNotice[] = L"Copyright (c) VORANT. All rights reserved.";
 const wchar_t kWebAddress[] = L"https://vorant.example/tavrix";
 // The product name as the language pack spells it: the fourth piece of the banner.
-const UINT kProductNameText = 62000;
+const UINT kProductNameText = IDS_TAVRIX;
 }  // namespace
 
 CString tavrixBuildDate()

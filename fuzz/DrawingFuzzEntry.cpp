@@ -1,3 +1,4 @@
+// The drawing-path fuzz entry: a drawing from outside read, drawn, inserted and saved.
 #include "DrawingFuzzEntry.h"
 
 #include <cstdio>

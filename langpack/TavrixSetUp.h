@@ -3,11 +3,7 @@
 
 #include <afxwin.h>
 
-#if defined(_MSC_VER)
 #define TAVRIX_LANGPACK_EXPORT __declspec(dllexport)
-#else
-#define TAVRIX_LANGPACK_EXPORT __attribute__((visibility("default")))
-#endif
 
 /// Assigns the pack's text of string identifier id to *text (empty when the pack's table
 /// does not hold it). Runs in the pack's own module state.

@@ -1,11 +1,17 @@
-// The library dialog: the parts that serve its tree, list, filter and find.
+// The library dialog: its opening, the operations of its tree, list, filter and find, and
+// its buttons.
 #include "library/Tavrix_sign_dlg.h"
 
+#include <htmlhelp.h>
+
 #include "cad/Blocks.h"
+#include "frame/CommandHelp.h"
 #include "frame/LanguagePack.h"
+#include "frame/resource.h"
 #include "library/ListFiles.h"
 #include "library/SignSearch.h"
 #include "support/FileEntry.h"
+#include "support/UI_Path.h"
 #include "support/UI_Messages.h"
 
 namespace {
@@ -19,23 +25,45 @@ constexpr UINT kFindId = 20012;
 constexpr UINT kSaveFindId = 20013;
 constexpr UINT kNewNameId = 20014;
 constexpr UINT kFilterId = 20017;
+constexpr UINT kPictureId = 20003;
 constexpr UINT kTitle = 62000;
 constexpr UINT kDrawingLabel = 62032;
 constexpr UINT kFindCue = 62034;
 
+/// The control texts set at opening: control, text of the language pack.
+struct CaptionOf {
+    UINT control;
+    UINT text;
+};
+constexpr CaptionOf kCaptions[] = {
+    {IDOK, 62007},
+    {IDCANCEL, 62006},
+    {IDC_ADD_FOLDER, 62024},
+    {IDC_GLOBAL_SCALE_LABEL, 62025},
+    {IDC_LOCAL_SCALE_LABEL, 62026},
+    {IDC_ADD_TO_FAVOURITES, 62030},
+    {IDC_FIND_GROUP, 62033},
+    {IDC_FIND, 62034},
+    {IDC_SAVE_FIND_RESULT, 62035},
+    {IDC_NEW_NAME_LABEL, 62037},
+    {IDC_REMOVE_FROM_LIBRARY, 62039},
+};
+
+/// The help topic of the dialog in the command help table.
+constexpr const wchar_t* kHelpTopicName = L"BlocksLibrary_dlg";
+/// HTML Help's display-topic command and its export ordinal in "hhctrl.ocx".
+constexpr UINT kDisplayTopic = HH_DISPLAY_TOPIC;
+constexpr WORD kHtmlHelpOrdinal = 15;
+
 }  // namespace
 
-double& rememberedGlobalScale() {
-    static double scale = 1.0;
-    return scale;
-}
-
-double& rememberedLocalScale() {
-    static double scale = 1.0;
-    return scale;
-}
-
 BEGIN_MESSAGE_MAP(Tavrix_sign_dlg, CZdUiDialog)
+    ON_BN_CLICKED(IDOK, &Tavrix_sign_dlg::onInsert)
+    ON_BN_CLICKED(IDC_ADD_FOLDER, &Tavrix_sign_dlg::onAddFolder)
+    ON_BN_CLICKED(IDC_ADD_TO_FAVOURITES, &Tavrix_sign_dlg::onAddToFavourites)
+    ON_BN_CLICKED(IDC_REMOVE_FROM_LIBRARY, &Tavrix_sign_dlg::onRemoveFromLibrary)
+    ON_REGISTERED_MESSAGE(MSG_SIGNSLIST_ITEM_SELECTED, &Tavrix_sign_dlg::onSignSelected)
+    ON_WM_HELPINFO()
     ON_BN_CLICKED(kFindId, &Tavrix_sign_dlg::onFind)
     ON_BN_CLICKED(kSaveFindId, &Tavrix_sign_dlg::onSaveFindResult)
     ON_REGISTERED_MESSAGE(WM_FILTER_SIGNS, &Tavrix_sign_dlg::onFilterChanged)
@@ -49,6 +77,7 @@ void Tavrix_sign_dlg::DoDataExchange(CDataExchange* exchange) {
     CZdUiDialog::DoDataExchange(exchange);
     DDX_Control(exchange, kListId, signList);
     DDX_Control(exchange, kTreeId, folderTree);
+    DDX_Control(exchange, kPictureId, signPicture);
     DDX_Text(exchange, kGlobalScaleId, globalScale);
     DDX_Text(exchange, kLocalScaleId, localScale);
     DDX_Text(exchange, kSearchId, searchText);
@@ -59,8 +88,7 @@ void Tavrix_sign_dlg::DoDataExchange(CDataExchange* exchange) {
 
 BOOL Tavrix_sign_dlg::OnInitDialog() {
     CZdUiDialog::OnInitDialog();
-    SetWindowText(loadLangString(kTitle));
-    filterCombo.SetCueBanner(loadLangString(kFindCue));
+    setCaptions();
     // The history lasts while the plug-in is loaded; the box shows it from the start.
     filterCombo.showHistory();
     signList.setPreviewSize(previewSize);
@@ -85,10 +113,19 @@ BOOL Tavrix_sign_dlg::OnInitDialog() {
     return TRUE;
 }
 
-void Tavrix_sign_dlg::OnCancel() {
+void Tavrix_sign_dlg::OnCancel() { onClose(); }
+
+void Tavrix_sign_dlg::onClose() {
     UpdateData(TRUE);
     saveLists();
     CZdUiDialog::OnCancel();
+}
+
+void Tavrix_sign_dlg::setCaptions() {
+    SetWindowText(loadLangString(kTitle));
+    for (const CaptionOf& caption : kCaptions)
+        SetDlgItemTextW(caption.control, loadLangString(caption.text));
+    filterCombo.SetCueBanner(loadLangString(kFindCue));
 }
 
 void Tavrix_sign_dlg::refreshDrawingNode() {
@@ -208,4 +245,66 @@ void Tavrix_sign_dlg::showUserFolder(const CString& path) {
 void Tavrix_sign_dlg::onListEndScroll(NMHDR*, LRESULT* result) {
     signList.onEndScroll();
     *result = 0;
+}
+
+void Tavrix_sign_dlg::onInsert() {
+    UpdateData(TRUE);
+    const HTREEITEM selected = folderTree.GetSelectedItem();
+    const CString path = chosenPath();
+    if (path.IsEmpty())
+        return;
+    saveLists();
+    BeginEditorCommand();
+    SignInserter inserter;
+    const int status = inserter.insertRepeatedly(path, newName);
+    CompleteEditorCommand(TRUE);
+    if (status == 0) {
+        folderTree.deleteChildren(drawingNode);
+        refreshDrawingNode();
+        folderTree.addRecent(path);
+    }
+    // The tree's selection comes back first: it would refill the list with a library
+    // folder's signs, and after a placement the list is to show the recent signs.
+    folderTree.reselect(selected);
+    if (status == 0)
+        showRecent();
+}
+
+void Tavrix_sign_dlg::onAddFolder() {
+    FileEntry folder;
+    if (!folder.browseForFolder())
+        return;
+    folderTree.addUserFolder(folder.path());
+    UpdateData(FALSE);
+}
+
+void Tavrix_sign_dlg::onAddToFavourites() { folderTree.addFavourite(chosenPath()); }
+
+void Tavrix_sign_dlg::onRemoveFromLibrary() {
+    const HTREEITEM item = folderTree.GetSelectedItem();
+    if (item == nullptr || folderTree.depth(item) <= 0)
+        return;
+    const HTREEITEM section = folderTree.topAncestor(item);
+    folderTree.DeleteItem(item);
+    folderTree.previousSection = nullptr;
+    folderTree.SelectItem(section);
+}
+
+LRESULT Tavrix_sign_dlg::onSignSelected(WPARAM item, LPARAM) {
+    const UI_Path path(signList.itemPath(static_cast<int>(item)));
+    signPicture.showImage(path.folder() + path.title() + L".png");
+    UpdateData(FALSE);
+    return 0;
+}
+
+BOOL Tavrix_sign_dlg::OnHelpInfo(HELPINFO*) {
+    const CString topic = theCommandHelp.topicFor(kHelpTopicName) + L".htm";
+    using HtmlHelpFunction = HWND (*)(HWND, LPCWSTR, UINT, DWORD_PTR);
+    static HMODULE helpControl = LoadLibraryW(L"hhctrl.ocx");
+    const auto htmlHelp = helpControl ? reinterpret_cast<HtmlHelpFunction>(
+                                            GetProcAddress(helpControl, MAKEINTRESOURCEA(kHtmlHelpOrdinal)))
+                                      : nullptr;
+    if (htmlHelp)
+        htmlHelp(nullptr, helpFile, kDisplayTopic, reinterpret_cast<DWORD_PTR>(topic.GetString()));
+    return TRUE;
 }

@@ -1,14 +1,16 @@
-// Tavrix_sign_dlg: the library dialog: its sign list, folder tree, filter and find, and the
-// operations its tree and boxes call.
+// Tavrix_sign_dlg: the library dialog: its sign list, folder tree, filter and find, the
+// picture of the chosen sign, the scales and the insertion of signs into the drawing.
 #pragma once
 
 #include <afxwin.h>
 #include <zdui.h>
 
 #include "library/Filter_combo.h"
+#include "library/SignInserter.h"
 #include "library/Tavrix_DwgList.h"
 #include "library/Tavrix_Signs_DirTree.h"
 #include "library/Tavrix_Signs_FindEdit.h"
+#include "support/UI_Picture.h"
 
 class Tavrix_sign_dlg : public CZdUiDialog {
 public:
@@ -16,6 +18,8 @@ public:
 
     void setLibraryRoot(const CString& root) { libraryRoot = root; }
 
+    /// The window title and the control texts from the language pack, and the filter's cue.
+    void setCaptions();
     /// The list's selected path, or else the selected tree item's path.
     CString chosenPath();
     /// Writes the four list files, when a path is chosen; otherwise writes nothing.
@@ -46,6 +50,21 @@ public:
     /// More pages of pending signs at the end of a scroll of the list.
     afx_msg void onListEndScroll(NMHDR* header, LRESULT* result);
 
+    /// Hides the dialog and places the chosen sign at the points the user picks; after a
+    /// placement the drawing section and the recent list show it. Nothing without a choice.
+    afx_msg void onInsert();
+    /// Reads the boxes, saves the lists and ends the dialog.
+    afx_msg void onClose();
+    /// A folder picked with the shell's folder picker joins the user library.
+    afx_msg void onAddFolder();
+    afx_msg void onAddToFavourites();
+    /// Removes the selected tree item below a section (never a file on disk).
+    afx_msg void onRemoveFromLibrary();
+    /// The picture beside the selected sign's drawing ("<folder>\<title>.png").
+    afx_msg LRESULT onSignSelected(WPARAM item, LPARAM);
+    /// The dialog's help topic in helpFile through HTML Help.
+    afx_msg BOOL OnHelpInfo(HELPINFO* info);
+
     CString helpFile;
     Tavrix_DwgList signList;
     Tavrix_Signs_DirTree folderTree;
@@ -55,6 +74,7 @@ public:
     double globalScale = 0.0;
     double localScale = 0.0;
     CString newName;
+    UI_Picture signPicture;
     Filter_combo filterCombo;
     HTREEITEM drawingNode = nullptr;
     Tavrix_Signs_FindEdit findEdit;
@@ -65,7 +85,3 @@ protected:
     void OnCancel() override;
     DECLARE_MESSAGE_MAP()
 };
-
-/// The scales the dialog remembers while the plug-in is loaded (1.0 until first saved).
-double& rememberedGlobalScale();
-double& rememberedLocalScale();

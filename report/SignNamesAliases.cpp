@@ -15,7 +15,7 @@ namespace {
 
 /// Ordinal, case-sensitive order of the wide characters, over the whole text.
 struct OrdinalLess {
-    bool operator()(const CString& a, const CString& b) const { return a.str() < b.str(); }
+    bool operator()(const CString& a, const CString& b) const { return a.Compare(b) < 0; }
 };
 
 using AliasTable = std::map<CString, CString, OrdinalLess>;

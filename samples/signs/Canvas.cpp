@@ -1,3 +1,4 @@
+// Drawing helpers over model space: filled shapes, strokes and texts in ACI colours.
 #include "Canvas.h"
 
 #include <cmath>
@@ -120,8 +121,9 @@ void Canvas::text(P at, double height, const wchar_t* value, int color, bool cen
     append(t, color);
 }
 
-void Canvas::attribute(P at, double height, const wchar_t* tag, const wchar_t* prompt, const wchar_t* value, int flags,
-                       double width) {
+void Canvas::attribute(P given, double height, const wchar_t* tag, const wchar_t* prompt, const wchar_t* value,
+                       int flags, double width) {
+    const P at = moved(given);  // attributes keep their side when the pictogram is mirrored
     auto* def = new ZcDbAttributeDefinition(ZcGePoint3d(at.x, at.y, 0), value, tag, prompt);
     def->setHeight(height);
     def->setFlagBits(flags);

@@ -33,6 +33,9 @@ public:
         mirrored_ = on;
         axis_ = axis;
     }
+    /// Draws everything that follows moved by -centre, so that the given point of the
+    /// drawing coordinates lands on the origin (a sign's centre on its insertion base).
+    void centreOn(P centre) { shift_ = centre; }
     /// Makes a layer current for what follows (created with the colour when missing).
     void layer(const wchar_t* name, int color);
 
@@ -61,13 +64,15 @@ public:
 
 private:
     void append(ZcDbEntity* entity, int color);
-    P at(P p) const { return mirrored_ ? P{2 * axis_ - p.x, p.y} : p; }
+    P at(P p) const { return moved(mirrored_ ? P{2 * axis_ - p.x, p.y} : p); }
+    P moved(P p) const { return {p.x - shift_.x, p.y - shift_.y}; }
     double bulge(double b) const { return mirrored_ ? -b : b; }
 
     std::unique_ptr<ZcDbDatabase> db_;
     ZcDbObjectId layer_;
     bool mirrored_ = false;
     double axis_ = 5.0;
+    P shift_{0.0, 0.0};
 };
 
 }  // namespace samples

@@ -1,3 +1,4 @@
+// The sample sign library: the ISO 7010 signs drawn as pictograms on a 10 x 10 sheet.
 #include "Catalogue.h"
 
 #include <cmath>

@@ -1,3 +1,4 @@
+// The demo floor plan: one office storey, 40 m x 20 m, in millimetres.
 #include "FloorPlan.h"
 
 #include <algorithm>

@@ -51,7 +51,10 @@ bool writeLibrary(const fs::path& signs) {
         const std::string code = platform::toUtf8(sign.code);
         const std::string drawing = (folder / (code + ".dwg")).string();
         samples::Canvas canvas;
-        canvas.db().setInsbase(ZcGePoint3d(5, 5, 0));
+        // Drawn on a 10 x 10 sheet around the origin, the insertion base: a picked point
+        // takes the sign's centre.
+        canvas.centreOn({5, 5});
+        canvas.db().setInsbase(ZcGePoint3d::kOrigin);
         samples::drawSign(canvas, sign);
         if (!canvas.save(drawing)) return fail("cannot write " + drawing);
         if (!sign.thumbnail && !dropThumbnail(drawing)) return fail("cannot rewrite " + drawing);

@@ -22,6 +22,8 @@
 #include "report/SignNamesAliases.h"
 #include "support/FileEntry.h"
 
+#include <zcdbheaders.h>
+
 namespace {
 
 using librarytest::entries;
@@ -454,6 +456,124 @@ TEST_F(SignDialogTest, FilterNarrowsTheLibraryAndRemembersItsTexts) {
              }),
              L"close"};
     run(dialog);
+}
+
+
+/// The block names of the references in model space, in drawing order.
+Lines placedBlocks(ZcDbDatabase* db) {
+    Lines names;
+    for (const ZcDbObjectId& id : entitiesOf(db->modelSpaceId())) {
+        ZcDbBlockReference* reference = nullptr;
+        if (zcdbOpenObject(reference, id, ZcDb::kForRead) != Zcad::eOk)
+            continue;
+        ZcDbBlockTableRecord* record = nullptr;
+        if (zcdbOpenObject(record, reference->blockTableRecord(), ZcDb::kForRead) == Zcad::eOk) {
+            names.emplace_back(record->getNameConst());
+            record->close();
+        }
+        reference->close();
+    }
+    return names;
+}
+
+class SignDialogInsertTest : public SignDialogTest {
+protected:
+    void SetUp() override {
+        SignDialogTest::SetUp();
+        makeUserFolder();
+        rememberedGlobalScale() = 1.0;
+        rememberedLocalScale() = 1.0;
+        drive.folder("Lib");
+        std::filesystem::copy_file(std::filesystem::path(TAVRIX_CAD_DATA_DIR) / "Sign.dwg", drive.at("Lib/EXIT.dwg"));
+    }
+    /// Selects the library's tree item and the list's first sign.
+    void chooseExit() {
+        steps.push_back(L"tree " + std::wstring(loadLangString(62000).GetString()));
+        steps.push_back(L"list 20001 #0");
+    }
+};
+
+TEST_F(SignDialogInsertTest, InsertPlacesTheSignAtEveryPointThenShowsTheRecentList) {
+    files({"Lib/ZONE.dwg"});
+    TestSignDialog dialog;
+    chooseExit();
+    steps.insert(steps.end(), {L"type 20005 2", L"type 20006 0.5", L"click 1", L"0,0", L"20,0", L"40,0", L"ESC"});
+    steps.push_back(std::function<void()>([&] {
+        EXPECT_EQ(placedBlocks(db), (Lines{L"EXIT", L"EXIT", L"EXIT"}));
+        EXPECT_EQ(labels(dialog.signList), Lines{L"EXIT"});
+        EXPECT_EQ(childLabels(dialog.folderTree, dialog.drawingNode), Lines{L"EXIT"});
+        EXPECT_EQ(rememberedGlobalScale(), 2.0);
+        EXPECT_EQ(rememberedLocalScale(), 0.5);
+        EXPECT_TRUE(::IsWindowVisible(dialog.GetSafeHwnd()));
+        EXPECT_EQ(transcript.find(L"::"), std::wstring::npos);
+    }));
+    steps.push_back(L"close");
+    run(dialog);
+    for (const ZcDbObjectId& id : entitiesOf(db->modelSpaceId()))
+        cadtest::withObject<ZcDbBlockReference>(id, [](ZcDbBlockReference& reference) {
+            EXPECT_EQ(reference.scaleFactors(), ZcGeScale3d(1.0, 1.0, 1.0));
+            EXPECT_EQ(reference.rotation(), 0.0);
+        });
+    // The recent list was saved with the inserted sign.
+    EXPECT_NE(drive.read(listFile("MRU.ini")).find(std::string("E\0X\0I\0T\0", 8)), std::string::npos);
+}
+
+TEST_F(SignDialogInsertTest, NothingChosenOrNoPointChangesNothing) {
+    TestSignDialog dialog;
+    steps = {L"click 1", std::function<void()>([&] {
+                 EXPECT_TRUE(placedBlocks(db).empty());
+                 EXPECT_FALSE(std::filesystem::exists(drive.at(listFile("MRU.ini"))));
+             })};
+    chooseExit();
+    steps.insert(steps.end(), {L"click 1", L"ESC", std::function<void()>([&] {
+                                   EXPECT_TRUE(placedBlocks(db).empty());
+                                   EXPECT_TRUE(childLabels(dialog.folderTree, dialog.drawingNode).empty());
+                                   EXPECT_TRUE(childLabels(dialog.folderTree, dialog.folderTree.recentNode).empty());
+                               }),
+                               L"close"});
+    run(dialog);
+}
+
+TEST_F(SignDialogInsertTest, ScalesAndRemovalFollowTheTree) {
+    TestSignDialog dialog;
+    const std::wstring title = loadLangString(62000).GetString();
+    steps = {L"type 20006 3", L"tree " + title, std::function<void()>([&] {
+                 CString local;
+                 dialog.GetDlgItemTextW(20006, local);
+                 EXPECT_EQ(local, L"1");
+                 CString caption;
+                 dialog.GetWindowTextW(caption);
+                 EXPECT_EQ(caption, title.c_str());
+             }),
+             L"tree " + std::wstring(loadLangString(62027).GetString()), L"click 20016", std::function<void()>([&] {
+                 EXPECT_NE(dialog.folderTree.recentNode, nullptr);
+                 EXPECT_EQ(dialog.folderTree.GetSelectedItem(), dialog.folderTree.recentNode);
+             }),
+             L"close"};
+    run(dialog);
+}
+
+TEST_F(SignDialogInsertTest, NumberBoxWithTextKeepsTheValuesReadBeforeIt) {
+    TestSignDialog dialog;
+    chooseExit();
+    steps.insert(steps.end(), {L"type 20005 2", L"type 20006 abc", L"click 1", L"0,0", L"ESC",
+                               std::function<void()>([&] {
+                                   ASSERT_EQ(placedBlocks(db).size(), 1u);
+                                   EXPECT_EQ(rememberedGlobalScale(), 2.0);
+                                   EXPECT_EQ(rememberedLocalScale(), 1.0);
+                               }),
+                               L"type 20006 1", L"close"});
+    run(dialog);
+    EXPECT_NE(transcript.find(L"number"), std::wstring::npos) << CStringA(transcript.c_str()).GetString();
+}
+
+TEST_F(SignDialogInsertTest, HelpOpensTheDialogsTopic) {
+    TestSignDialog dialog;
+    dialog.helpFile = L"C:\\P\\Help.chm";
+    steps = {L"key 20016 F1", L"close"};
+    run(dialog);
+    EXPECT_NE(transcript.find(L"[HtmlHelp] file=\"C:\\P\\Help.chm\" command=0 data=\""), std::wstring::npos)
+        << CStringA(transcript.c_str()).GetString();
 }
 
 }  // namespace

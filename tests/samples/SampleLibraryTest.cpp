@@ -109,7 +109,7 @@ TEST(SampleLibraryTest, EverySignIsATenByTenSheetWithItsAttributesAndPicture) {
         Zcad::ErrorStatus es;
         auto db = open(file, &es);
         ASSERT_EQ(es, Zcad::eOk);
-        EXPECT_EQ(db->insbase(), ZcGePoint3d(5, 5, 0));
+        EXPECT_EQ(db->insbase(), ZcGePoint3d::kOrigin);
         ZcDbExtents all;
         std::map<std::wstring, const ZcDbAttributeDefinition*> defs;
         for (ZcDbEntity* e : peekEntitiesOf(db->modelSpaceId())) {
@@ -117,11 +117,12 @@ TEST(SampleLibraryTest, EverySignIsATenByTenSheetWithItsAttributesAndPicture) {
             ZcDbExtents box;
             if (e->getGeomExtents(box) == Zcad::eOk) all.addExt(box);
         }
-        // Within the 10 x 10 sheet, and filling it (a triangle is less high than wide).
-        EXPECT_GE(all.minPoint().x, -1e-9);
-        EXPECT_GE(all.minPoint().y, -1e-9);
-        EXPECT_LE(all.maxPoint().x, 10 + 1e-9);
-        EXPECT_LE(all.maxPoint().y, 10 + 1e-9);
+        // Within the 10 x 10 sheet around the origin, and filling it (a triangle is less
+        // high than wide).
+        EXPECT_GE(all.minPoint().x, -5 - 1e-9);
+        EXPECT_GE(all.minPoint().y, -5 - 1e-9);
+        EXPECT_LE(all.maxPoint().x, 5 + 1e-9);
+        EXPECT_LE(all.maxPoint().y, 5 + 1e-9);
         EXPECT_GE(all.maxPoint().x - all.minPoint().x, 9.5);
         EXPECT_GE(all.maxPoint().y - all.minPoint().y, 8.5);
 
@@ -156,7 +157,7 @@ TEST(SampleLibraryTest, SomeSignsHaveNoThumbnailAndOneFileIsNoDrawing) {
         HPALETTE__* palette = nullptr;
         if (!zcdbGetPreviewBitmapFromDwg(win(file).c_str(), &bitmap, &palette)) {
             ++without;
-            EXPECT_TRUE(open(file)->insbase() == ZcGePoint3d(5, 5, 0)) << "still a sign: " << file;
+            EXPECT_TRUE(open(file)->insbase() == ZcGePoint3d::kOrigin) << "still a sign: " << file;
         } else {
             DeleteObject(bitmap);
             if (palette) DeleteObject(palette);

@@ -36,6 +36,7 @@ execute_process(
   COMMAND ${CADHOST} --install ${WORK}/install --appdata ${WORK}/appdata
           --registry ${WORK}/registry.hive --script ${SCRIPT} --transcript ${WORK}/transcript.txt
           ${outputs}
+  WORKING_DIRECTORY ${WORK}
   RESULT_VARIABLE status OUTPUT_VARIABLE output ERROR_VARIABLE errors)
 if(NOT status EQUAL 0)
   message(FATAL_ERROR "cadhost ended with ${status}\n${output}\n${errors}")

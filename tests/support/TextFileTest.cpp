@@ -72,16 +72,24 @@ TEST(TextFileTest, MissingFolderFailsAndCreatesNothing) {
     EXPECT_FALSE(TextFile(L"C:\\VORANT\\Tavrix\\2023\\MRU.ini").exists());
 }
 
-TEST(TextFileTest, WriteThatFailsPartWayKeepsTheOldFileWhole) {
+/// A list file C:\MRU.ini written once with one entry, and a long list to write over it.
+class OverwriteTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        old.Add(L"C:\\lib\\old.dwg");
+        ASSERT_EQ(TextFile(L"C:\\MRU.ini").writeLines(old), 1);
+        before = drive.read("MRU.ini");
+        for (int i = 0; i < 20000; ++i)
+            lines.Add(L"C:\\Program Files\\VORANT\\Tavrix\\Templates\\Signs\\sign.dwg");
+    }
+
     TempDrive drive;
     UI_StringArray old;
-    old.Add(L"C:\\lib\\old.dwg");
-    ASSERT_EQ(TextFile(L"C:\\MRU.ini").writeLines(old), 1);
-    const std::string before = drive.read("MRU.ini");
-
     UI_StringArray lines;
-    for (int i = 0; i < 20000; ++i)
-        lines.Add(L"C:\\Program Files\\VORANT\\Tavrix\\Templates\\Signs\\sign.dwg");
+    std::string before;
+};
+
+TEST_F(OverwriteTest, WriteThatFailsPartWayKeepsTheOldFileWhole) {
 
     // The process may write at most 4 KB into any file: the write fails part-way, as on a
     // full disk (the signal that the limit raises is ignored, so the write just fails).
@@ -106,16 +114,7 @@ TEST(TextFileTest, WriteThatFailsPartWayKeepsTheOldFileWhole) {
     EXPECT_EQ(again.GetSize(), 20000);
 }
 
-TEST(TextFileTest, WriterKilledMidWriteLeavesOneTemporaryThatTheNextWriteReplaces) {
-    TempDrive drive;
-    UI_StringArray old;
-    old.Add(L"C:\\lib\\old.dwg");
-    ASSERT_EQ(TextFile(L"C:\\MRU.ini").writeLines(old), 1);
-    const std::string before = drive.read("MRU.ini");
-
-    UI_StringArray lines;
-    for (int i = 0; i < 20000; ++i)
-        lines.Add(L"C:\\Program Files\\VORANT\\Tavrix\\Templates\\Signs\\sign.dwg");
+TEST_F(OverwriteTest, WriterKilledMidWriteLeavesOneTemporaryThatTheNextWriteReplaces) {
     // Each writer dies part-way through: the file size limit's signal ends the process.
     for (int run = 0; run < 3; ++run) {
         const pid_t child = fork();

@@ -247,11 +247,10 @@ int main(int argc, char** argv) {
 
     // Everything the run reads or writes is checked before anything is started.
     const bool scriptFromStdin = o.script && *o.script == "-";
-    for (const std::optional<fs::path>& input :
-         {o.script && !scriptFromStdin ? std::optional<fs::path>(*o.script) : std::nullopt, o.open}) {
-        if (!input)
-            continue;
-        if (const auto reason = unreadable(*input)) {
+    // A script that cannot be read is unreadable input. A drawing given with --open is read
+    // by the open itself, which fails with status 5 and the reader's reason.
+    if (o.script && !scriptFromStdin) {
+        if (const auto reason = unreadable(*o.script)) {
             std::fprintf(stderr, "cadhost: cannot read %s\n", reason->c_str());
             return kUnreadable;
         }

@@ -1,6 +1,7 @@
 // Completing a document for writing: standard records, block records, handles, owners.
 #include <charconv>
 #include <set>
+#include <unordered_map>
 #include <unordered_set>
 
 #include "StandardObjects.h"
@@ -128,10 +129,15 @@ void ensureStandardRecords(Document& d) {
     }
   }
   // Every block has a record and every record a block.
+  std::unordered_set<std::string> blocks, records;  // by nameKey: linear in the number of blocks
+  for (const Block& b : d.blocks) blocks.insert(nameKey(b.name()));
+  for (const BlockRecord& r : d.tables.blockRecords.records) records.insert(nameKey(r.name));
   for (const Block& b : d.blocks)
-    if (!d.tables.blockRecords.find(b.name())) d.tables.blockRecords.records.emplace_back().name = b.name();
-  for (const BlockRecord& r : d.tables.blockRecords.records)
-    if (!d.findBlock(r.name)) d.blocks.emplace_back().def.name = r.name;
+    if (records.insert(nameKey(b.name())).second) d.tables.blockRecords.records.emplace_back().name = b.name();
+  for (std::size_t i = 0; i < d.tables.blockRecords.records.size(); ++i) {
+    const std::string name = d.tables.blockRecords.records[i].name;
+    if (blocks.insert(nameKey(name)).second) d.blocks.emplace_back().def.name = name;
+  }
   // Model and paper space records first, as AutoCAD writes them.
   auto& recs = d.tables.blockRecords.records;
   std::stable_partition(recs.begin(), recs.end(),
@@ -231,8 +237,10 @@ void setOwners(Document& d) {
       if (auto* i = e.get<Insert>()) i->attribsFollow = e.children.empty() ? 0 : 1;
     }
   };
+  std::unordered_map<std::string, const BlockRecord*> recordOf;  // by nameKey: linear in the number of blocks
+  for (const BlockRecord& r : t.blockRecords.records) recordOf.emplace(nameKey(r.name), &r);
   for (Block& b : d.blocks) {
-    const BlockRecord* r = t.blockRecords.find(b.name());
+    const BlockRecord* r = recordOf.at(nameKey(b.name()));
     b.begin.owner = b.end.owner = r->handle;
     fill(b.entities, r->handle, nullptr);
     if (std::any_of(b.entities.begin(), b.entities.end(), [](const Entity& e) { return e.type == "ATTDEF"; }))

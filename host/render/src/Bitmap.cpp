@@ -1,4 +1,4 @@
-// Bitmap.cpp - 8-bit ACI-palette DIBs (preview icons, thumbnails), DIB decoding, PNG files.
+// 8-bit ACI-palette DIBs (preview icons, thumbnails), DIB decoding, PNG files.
 #include <climits>
 #include <cstring>
 #include <unordered_map>

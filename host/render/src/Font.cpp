@@ -1,4 +1,4 @@
-// Font.cpp - the drawing face (DejaVu Sans through FreeType) and the shaping of text runs.
+// The drawing face (DejaVu Sans through FreeType) and the shaping of text runs.
 #include <cairo-ft.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H

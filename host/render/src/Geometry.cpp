@@ -1,4 +1,4 @@
-// Geometry.cpp - extents of primitives and the circular-arc helpers behind them.
+// Extents of primitives and the circular-arc helpers behind them.
 #include <algorithm>
 #include <cmath>
 #include <numbers>

@@ -1,4 +1,4 @@
-// Internal.h - pieces shared by the renderer's sources: the font, glyph runs placed in the
+// Pieces shared by the renderer's sources: the font, glyph runs placed in the
 // world, affine maps and circular-arc helpers.
 #pragma once
 

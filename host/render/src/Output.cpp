@@ -1,4 +1,4 @@
-// Output.cpp - drawing whole scenes into cairo contexts, PNG, SVG and PDF files and memory.
+// Drawing whole scenes into cairo contexts, PNG, SVG and PDF files and memory.
 #include <cairo-pdf.h>
 #include <cairo-svg.h>
 

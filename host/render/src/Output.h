@@ -1,4 +1,4 @@
-// Output.h - whole-scene drawing shared by the file writers and the bitmap makers.
+// Whole-scene drawing shared by the file writers and the bitmap makers.
 #pragma once
 
 #include "Internal.h"

@@ -1,4 +1,4 @@
-// Painter.cpp - draws scene primitives into a cairo context: fitting the view, tessellating
+// Draws scene primitives into a cairo context: fitting the view, tessellating
 // curves in device space, clipping far geometry before it reaches cairo, batching paths.
 #include "Painter.h"
 

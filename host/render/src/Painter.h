@@ -1,4 +1,4 @@
-// Painter.h - the object that draws primitives into a cairo context for one picture.
+// The object that draws primitives into a cairo context for one picture.
 #pragma once
 
 #include <vector>

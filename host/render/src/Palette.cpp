@@ -1,4 +1,4 @@
-// Palette.cpp - the ACI colour table, nearest-colour lookup and colour resolution.
+// The ACI colour table, nearest-colour lookup and colour resolution.
 #include <array>
 
 #include "host/render/Scene.h"

@@ -1,4 +1,4 @@
-// Text.cpp - placement of TEXT and MTEXT in the world, their metrics and extents.
+// Placement of TEXT and MTEXT in the world, their metrics and extents.
 #include <algorithm>
 #include <cmath>
 

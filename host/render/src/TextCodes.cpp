@@ -1,4 +1,4 @@
-// TextCodes.cpp - UTF conversions and the TEXT/MTEXT inline code decoders.
+// UTF conversions (through the stand-in's codec) and the TEXT/MTEXT inline code decoders.
 #include "host/render/TextCodes.h"
 
 #include <platform/text/Unicode.h>

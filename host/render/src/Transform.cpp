@@ -1,4 +1,4 @@
-// Transform.cpp - primitives mapped through affine transforms.
+// Primitives mapped through affine transforms.
 #include "host/render/Transform.h"
 
 #include <algorithm>

@@ -47,8 +47,12 @@ public:
     CStringW(wchar_t ch, int repeat = 1) : text_(repeat > 0 ? repeat : 0, ch) {}
     /// Narrow text is taken as UTF-8 (the stand-in's "ANSI" for literals in code).
     CStringW(const char* text);
+#ifndef TAVRIX_PLUGIN_CODE
+    // Conveniences for the stand-in layers and tests. The real class library has neither,
+    // so the plug-in's code (built with TAVRIX_PLUGIN_CODE) cannot use them.
     explicit CStringW(std::wstring text) : text_(std::move(text)) {}
     explicit CStringW(std::wstring_view text) : text_(text) {}
+#endif
     ~CStringW() = default;
 
     CStringW& operator=(const CStringW&) = default;
@@ -84,7 +88,10 @@ public:
     }
     void SetString(const wchar_t* text) { *this = text; }
     void SetString(const wchar_t* text, int length) { *this = CStringW(text, length); }
+#ifndef TAVRIX_PLUGIN_CODE
+    /// The text as a std::wstring, for the stand-in layers and tests only (as above).
     const std::wstring& str() const { return text_; }
+#endif
 
     // Buffer access in the MFC manner: GetBuffer gives room for at least minLength
     // characters plus the terminator; ReleaseBuffer(-1) takes the text up to the first NUL.

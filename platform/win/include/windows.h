@@ -91,6 +91,10 @@ typedef HICON HCURSOR;
 #define APIENTRY
 #define __stdcall
 #define __cdecl
+// What a module exports: here an ELF shared object's default visibility.
+#define __declspec(what) TAVRIX_DECLSPEC_##what
+#define TAVRIX_DECLSPEC_dllexport __attribute__((visibility("default")))
+#define TAVRIX_DECLSPEC_dllimport
 #define _In_
 #define _Out_
 #define _In_opt_

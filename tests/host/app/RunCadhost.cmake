@@ -169,7 +169,7 @@ elseif(CASE STREQUAL "badoption")
     "2|unknown option --frobnicate|--frobnicate"
     "2|--open needs a value|--open"
     "4|cannot read missing.scr: No such file or directory|--script|missing.scr"
-    "4|cannot read folder: is a folder|--no-module|--open|folder"
+    "5|folder could not be opened as a drawing|--no-module|--open|folder"
     "4|cannot read folder: is a folder|--no-module|--script|folder"
     "4|cannot write no/t.txt|--no-module|--transcript|no/t.txt"
     "5|broken.dwg could not be opened as a drawing|--no-module|--open|broken.dwg|--save|saved.dwg"

@@ -88,16 +88,19 @@ TEST(RealDrawingsTest, LibreCadDataOpensSavesAndReopensUnchanged) {
     if (std::system("/usr/bin/python3 -c 'import ezdxf' >/dev/null 2>&1") != 0) {
         std::printf("ezdxf is not installed: the saved drawings are not audited\n");
     } else {
-        // One Python process audits every saved file; it prints the files with errors.
+        // One Python process audits every saved file; it prints the files with errors. Layer
+        // names are kept as the source files have them, even those ezdxf's rule refuses
+        // (six parts of the library have layers named with '?').
         const std::string script =
             "import sys, ezdxf\n"
             "bad = 0\n"
             "for line in open(sys.argv[1], encoding='utf-8'):\n"
             "    saved, source = line.rstrip('\\n').split('\\t')\n"
             "    a = ezdxf.readfile(saved).audit()\n"
-            "    if a.errors:\n"
+            "    errors = [e.message for e in a.errors if not e.message.startswith('Invalid layer name')]\n"
+            "    if errors:\n"
             "        bad += 1\n"
-            "        print(source, [e.message for e in a.errors][:3])\n"
+            "        print(source, errors[:3])\n"
             "sys.exit(min(bad, 100))\n";
         std::ofstream(out / "audit.py") << script;
         const std::string cmd = "/usr/bin/python3 " + (out / "audit.py").string() + " " + (out / "saved.txt").string();

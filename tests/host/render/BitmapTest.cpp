@@ -1,4 +1,4 @@
-// BitmapTest.cpp - preview icons, thumbnails, DIB decoding and PNG files of pixel buffers.
+// Preview icons, thumbnails, DIB decoding and PNG files of pixel buffers.
 #include <gtest/gtest.h>
 
 #include <climits>

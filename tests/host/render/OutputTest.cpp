@@ -1,4 +1,4 @@
-// OutputTest.cpp - scenes drawn to PNG, SVG, PDF and memory; fitting; degenerate input.
+// Scenes drawn to PNG, SVG, PDF and memory; fitting; degenerate input.
 #include <gtest/gtest.h>
 
 #include <cairo.h>

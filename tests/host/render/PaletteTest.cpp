@@ -1,4 +1,4 @@
-// PaletteTest.cpp - the ACI table, nearest-colour lookup and colour resolution.
+// The ACI table, nearest-colour lookup and colour resolution.
 #include <gtest/gtest.h>
 
 #include "host/render/Scene.h"

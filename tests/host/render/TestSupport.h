@@ -1,4 +1,4 @@
-// TestSupport.h - helpers shared by the renderer's tests: an output folder and ink boxes.
+// Helpers shared by the renderer's tests: an output folder and ink boxes.
 #pragma once
 
 #include <algorithm>

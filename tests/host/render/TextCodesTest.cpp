@@ -1,4 +1,4 @@
-// TextCodesTest.cpp - UTF conversions and the TEXT/MTEXT inline code decoders.
+// UTF conversions and the TEXT/MTEXT inline code decoders.
 #include <gtest/gtest.h>
 
 #include "host/render/TextCodes.h"

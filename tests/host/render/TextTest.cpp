@@ -1,4 +1,4 @@
-// TextTest.cpp - text metrics, TEXT alignment, MTEXT layout, and measured = drawn.
+// Text metrics, TEXT alignment, MTEXT layout, and measured = drawn.
 #include <gtest/gtest.h>
 
 #include <cmath>

@@ -1,4 +1,4 @@
-// TransformTest.cpp - primitives mapped through block transforms keep their shapes.
+// Primitives mapped through block transforms keep their shapes.
 #include <gtest/gtest.h>
 
 #include <cmath>

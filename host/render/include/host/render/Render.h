@@ -1,4 +1,4 @@
-// Render.h - text metrics, extents, and drawing of scenes into PNG/SVG/PDF files, memory
+// Text metrics, extents, and drawing of scenes into PNG/SVG/PDF files, memory
 // images, block preview icons and drawing thumbnails.
 #pragma once
 

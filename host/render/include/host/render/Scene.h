@@ -1,4 +1,4 @@
-// Scene.h - the neutral primitive scene that the renderer draws: colours, primitives in
+// The neutral primitive scene that the renderer draws: colours, primitives in
 // world coordinates, extents.
 #pragma once
 

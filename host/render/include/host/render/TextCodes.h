@@ -1,4 +1,4 @@
-// TextCodes.h - text encodings and the inline codes of TEXT and MTEXT contents.
+// Text encodings and the inline codes of TEXT and MTEXT contents.
 #pragma once
 
 #include <string>

@@ -1,4 +1,4 @@
-// Transform.h - mapping primitives through affine transforms, for flattening block
+// Mapping primitives through affine transforms, for flattening block
 // references into one scene.
 #pragma once
 
