@@ -72,9 +72,8 @@ elseif(CASE STREQUAL "openfails")
   file(WRITE ${WORK}/garbage.dwg "not a drawing\n0\nEOF\n")
   file(WRITE ${WORK}/plan.dwg "the user's drawing")
   file(WRITE ${WORK}/empty.scr "")
-  # A missing drawing is found before anything starts (status 4), one that is not a drawing
-  # when it is read (status 5); the reason is on the command line or on stderr.
-  foreach(row "garbage.dwg|5|garbage.dwg: failed: " "missing.dwg|4|missing.dwg: No such file or directory")
+  # Both fail when the drawing is read (status 5), with the reader's reason.
+  foreach(row "garbage.dwg|5|garbage.dwg: failed: " "missing.dwg|5|missing.dwg: failed: No such file or directory")
     string(REPLACE "|" ";" row "${row}")
     list(GET row 0 bad)
     list(GET row 1 status)
