@@ -102,8 +102,9 @@ session. Long work shows a progress line on a terminal only.
 Exit status (with a one-line reason on standard error unless 0 or 1):
   0  success                       1  the session had failures ("***" lines)
   2  bad options                   3  Tavrix.zrx could not be loaded
-  4  a file that cannot be read (--script, --open) or written (--transcript)
-  5  the drawing of --open could not be opened (nothing is saved or exported)
+  4  a file that cannot be read (--script) or written (--transcript)
+  5  the drawing of --open could not be opened, missing or not a drawing (nothing is
+     saved or exported)
 )USAGE";
 
 void printUsage() {
