@@ -303,8 +303,8 @@ BOOL Tavrix_sign_dlg::OnHelpInfo(HELPINFO*) {
     const CString topic = theCommandHelp.topicFor(kHelpTopicName) + L".htm";
     using HtmlHelpFunction = HWND (*)(HWND, LPCWSTR, UINT, DWORD_PTR);
     static HMODULE helpControl = LoadLibraryW(L"hhctrl.ocx");
-    const auto htmlHelp = helpControl ? reinterpret_cast<HtmlHelpFunction>(
-                                            GetProcAddress(helpControl, MAKEINTRESOURCEA(kHtmlHelpOrdinal)))
+    const auto htmlHelp = helpControl ? reinterpret_cast<HtmlHelpFunction>(reinterpret_cast<void (*)()>(
+                                            GetProcAddress(helpControl, MAKEINTRESOURCEA(kHtmlHelpOrdinal))))
                                       : nullptr;
     if (htmlHelp)
         htmlHelp(nullptr, helpFile, kDisplayTopic, reinterpret_cast<DWORD_PTR>(topic.GetString()));

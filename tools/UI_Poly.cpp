@@ -40,6 +40,18 @@ int UI_Poly::withRead(Query query) const {
     return Zcad::eOk;
 }
 
+template <class Change>
+int UI_Poly::withWrite(Change change) {
+    if (polyline == nullptr)
+        return CadStatus::kNoEntity;
+    int es = 0;
+    ZcDbPolyline* opened = reopen(ZcDb::kForWrite, es);
+    if (opened == nullptr)
+        return es;
+    change(*opened);
+    return opened->close();
+}
+
 int UI_Poly::create(const ZcGePoint3dArray& points, ZcDbBlockTableRecord* space) {
     auto* created = new ZcDbPolyline(static_cast<unsigned>(points.length()));
     for (int i = 0; i < points.length(); ++i) {
@@ -84,25 +96,12 @@ int UI_Poly::InsertPoint(const ZcGePoint3d& point, int index) {
 }
 
 int UI_Poly::setColor(int colorIndex) {
-    if (polyline == nullptr)
-        return CadStatus::kNoEntity;
-    int es = 0;
-    ZcDbPolyline* opened = reopen(ZcDb::kForWrite, es);
-    if (opened == nullptr)
-        return es;
-    opened->setColorIndex(static_cast<Zdesk::UInt16>(colorIndex), true);
-    return opened->close();
+    return withWrite(
+        [&](ZcDbPolyline& p) { p.setColorIndex(static_cast<Zdesk::UInt16>(colorIndex), true); });
 }
 
 int UI_Poly::setConstantWidth(double width) {
-    if (polyline == nullptr)
-        return CadStatus::kNoEntity;
-    int es = 0;
-    ZcDbPolyline* opened = reopen(ZcDb::kForWrite, es);
-    if (opened == nullptr)
-        return es;
-    opened->setConstantWidth(width);
-    return opened->close();
+    return withWrite([&](ZcDbPolyline& p) { p.setConstantWidth(width); });
 }
 
 int UI_Poly::setWidthsAt(int index, double startWidth, double endWidth) {
@@ -112,13 +111,8 @@ int UI_Poly::setWidthsAt(int index, double startWidth, double endWidth) {
         return Zcad::eInvalidIndex;
     if (startWidth < 0.0 || endWidth < 0.0)
         return Zcad::eInvalidInput;
-    int es = 0;
-    ZcDbPolyline* opened = reopen(ZcDb::kForWrite, es);
-    if (opened == nullptr)
-        return es;
-    opened->setWidthsAt(static_cast<unsigned>(index), startWidth, endWidth);
-    opened->close();
-    return CadStatus::kOk;
+    return withWrite(
+        [&](ZcDbPolyline& p) { p.setWidthsAt(static_cast<unsigned>(index), startWidth, endWidth); });
 }
 
 int UI_Poly::pointAtDistance(double distance, ZcGePoint3d& out) const {

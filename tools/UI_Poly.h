@@ -48,8 +48,12 @@ public:
 private:
     /// The polyline opened through its id (null with the status in es on failure).
     ZcDbPolyline* reopen(int mode, int& es) const;
-    /// Opens the polyline for read, hands it to query and closes it: 20 without one, the
-    /// open status, else 0.
+    /// Opens the polyline for read, hands it to query and closes it: kNoEntity without one,
+    /// the open status, else 0.
     template <class Query>
     int withRead(Query query) const;
+    /// Opens the polyline for write, hands it to change and closes it: kNoEntity without one,
+    /// the open status, else the close status.
+    template <class Change>
+    int withWrite(Change change);
 };

@@ -138,8 +138,9 @@ TEST_P(SignInserterNamingTest, BlockNameAndWhatIsRead) {
         EXPECT_TRUE(placed.empty());
         EXPECT_NE(takeTranscript().find(L" es: "), std::wstring::npos);
     }
-    if (c.gone)
+    if (c.gone) {
         EXPECT_FALSE(ZWBlockDef(c.gone).isBlockDefinition());
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -4,6 +4,7 @@
 #include "WindowInternal.h"
 #include "WinInternal.h"
 
+#include <cstring>
 #include <platform/Session.h>
 
 #include <algorithm>
@@ -222,7 +223,7 @@ HTREEITEM treeChild(HWND tree, HTREEITEM parent, const std::wstring& label) {
 bool treePoint(HWND tree, HTREEITEM item, bool button, POINT& out) {
     SendMessageW(tree, TVM_ENSUREVISIBLE, 0, reinterpret_cast<LPARAM>(item));
     RECT r{};
-    *reinterpret_cast<HTREEITEM*>(&r) = item;
+    std::memcpy(&r, &item, sizeof item);  // the item goes in, as TVM_GETITEMRECT wants
     if (!SendMessageW(tree, TVM_GETITEMRECT, TRUE, reinterpret_cast<LPARAM>(&r)))
         return false;
     const int y = (r.top + r.bottom) / 2;

@@ -41,9 +41,10 @@ TEST(ScriptTextTest, PointsAbsoluteRelativeAndPolar) {
     for (const auto& c : cases) {
         const std::optional<Point> got = host::script::parsePoint(c.text, last);
         ASSERT_EQ(got.has_value(), c.point.has_value()) << testing::PrintToString(c.text);
-        if (got)
+        if (got) {
             for (int i = 0; i < 3; ++i)
                 EXPECT_NEAR((*got)[i], (*c.point)[i], 1e-12) << testing::PrintToString(c.text);
+        }
     }
 }
 

@@ -113,8 +113,9 @@ TEST(DialogPictureTest, ASmallDialogLooksLikeItsReference) {
     const std::string reference = std::string(TAVRIX_RENDER_TEST_DATA) + "/dialog_reference.png";
     const std::string written = ::testing::TempDir() + "dialog_snapshot.png";
     ASSERT_EQ(host::render::renderDialogPng(dialog, written), host::render::Status::Ok);
-    if (std::getenv("TAVRIX_UPDATE_REFERENCES"))
+    if (std::getenv("TAVRIX_UPDATE_REFERENCES")) {
         ASSERT_EQ(host::render::renderDialogPng(dialog, reference), host::render::Status::Ok);
+    }
     const auto expected = platform::image::readPicture(reference);
     ASSERT_TRUE(expected) << "no reference picture " << reference;
     ASSERT_EQ(expected->width, image->width);

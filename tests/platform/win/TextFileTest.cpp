@@ -140,7 +140,7 @@ TEST_F(WinTextFileTest, WriteFailuresAreReported) {
 
 TEST_F(WinTextFileTest, CommitReachesTheFileOfATranslatedStream) {
     FILE* stream = nullptr;
-    ASSERT_EQ(_wfopen_s(&stream, L"C:\MRU.ini", L"wt,ccs=UNICODE"), 0);
+    ASSERT_EQ(_wfopen_s(&stream, L"C:\\MRU.ini", L"wt,ccs=UNICODE"), 0);
     CStdioFile(stream).WriteString(L"a\n");
     ASSERT_EQ(fflush(stream), 0);
     const int fd = _fileno(stream);

@@ -24,7 +24,7 @@ struct ReadOptions {
   std::size_t maxFileSize = std::size_t(1) << 30;  ///< larger files are rejected
   std::size_t maxProblems = 1000;   ///< further problems are only counted
   /// Told how far reading is (0..100) now and then; for a progress line on big files.
-  std::function<void(int percent)> progress;
+  std::function<void(int percent)> progress{};
 };
 
 /// Reads ASCII DXF R12 to R2018 from `buffer`. Fails (never throws) on input that is not
