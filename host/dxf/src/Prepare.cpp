@@ -5,6 +5,7 @@
 #include <unordered_set>
 
 #include "StandardObjects.h"
+#include "SubclassMarkers.h"
 #include "host/dxf/Writer.h"
 
 namespace host::dxf {
@@ -189,6 +190,18 @@ void addReferencedRecords(Document& d) {
   for (const std::string& n : apps) d.addAppId(n);
 }
 
+/// Entities kept from R12 files are written with the subclass markers of R2010.
+void addEntityMarkers(Document& d) {
+  auto add = [](std::vector<Entity>& list) {
+    for (Entity& e : list) {
+      detail::addSubclassMarkers(e);
+      for (Entity& c : e.children) detail::addSubclassMarkers(c, &e);
+    }
+  };
+  add(d.entities);
+  for (Block& b : d.blocks) add(b.entities);
+}
+
 /// Entities followed by others (ATTRIBs, VERTEXes) end with a SEQEND.
 void addSeqends(Document& d) {
   auto add = [](std::vector<Entity>& list) {
@@ -285,6 +298,7 @@ Document prepareForWrite(const Document& doc) {
   ensureStandardRecords(d);
   addReferencedRecords(d);
   addSeqends(d);
+  addEntityMarkers(d);
   std::uint64_t next = 1;
   assignHandles(d, next);
   addStandardObjects(d, [&] { return hex(next++); });
