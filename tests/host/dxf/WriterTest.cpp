@@ -264,3 +264,27 @@ TEST(WriterTest, R12EntitiesKeptWholeAreWrittenWithTheirSubclasses) {
                              "AcDbPolygonMeshVertex"})
     EXPECT_NE(text.find(std::string("100\n") + marker + "\n"), std::string::npos) << marker;
 }
+
+TEST(WriterTest, DimstyleNamesWhereHandlesBelongAreWrittenAsHandles) {
+  // As some programs write a dimension style: its text style by name, an empty arrow block,
+  // and an arrow block whose name no record has (kept: it is all the file says).
+  const std::string text =
+      "0\nSECTION\n2\nTABLES\n0\nTABLE\n2\nDIMSTYLE\n5\nA\n100\nAcDbSymbolTable\n70\n1\n100\nAcDbDimStyleTable\n"
+      "0\nDIMSTYLE\n105\nB\n100\nAcDbSymbolTableRecord\n100\nAcDbDimStyleTableRecord\n2\nStandard\n70\n0\n"
+      "340\nSTANDARD\n341\n\n342\n_NoSuchArrow\n0\nENDTAB\n0\nENDSEC\n0\nEOF\n";
+  auto doc = read(text);
+  ASSERT_TRUE(doc) << doc.status().toString();
+  EXPECT_EQ(doc->problems.size(), 3u);  // the first read says what it kept
+  auto written = writeString(*doc);
+  ASSERT_TRUE(written);
+  auto back = read(*written);
+  ASSERT_TRUE(back) << back.status().toString();
+  ASSERT_EQ(back->problems.size(), 1u);
+  EXPECT_NE(back->problems[0].message.find("_NoSuchArrow"), std::string::npos);
+  const RawRecord* style = back->tables.dimstyles.find("Standard");
+  ASSERT_TRUE(style);
+  std::map<int, std::string> refs;
+  for (const ExtraTag& x : style->extra)
+    if (x.tag.code >= 340 && x.tag.code <= 347) refs[x.tag.code] = x.tag.value;
+  EXPECT_EQ(refs, (std::map<int, std::string>{{340, back->tables.styles.find("Standard")->handle}, {342, "_NoSuchArrow"}}));
+}
