@@ -22,6 +22,7 @@
 
 #include <platform/text/FileBytes.h>
 
+#include "HostCommands.h"
 #include "Terminal.h"
 #include "host/Session.h"
 
@@ -82,6 +83,9 @@ Session language (one line = what the user types at the command line):
     focus ID   scroll ID end|top|down|up   close   ESC   (empty line: Enter)
     dump                     every control's state on the command line
     snapshot FILE.png        a picture of the dialog
+    help                     these actions and the dialog's controls
+Host commands (beside the plug-in's):
+  SCALE              selected objects scaled about a base point by a factor
   ; text             comment (at line start, or after a blank); comment-only lines are skipped
 Host directives:
 )USAGE";
@@ -333,6 +337,7 @@ int main(int argc, char** argv) {
                 transcriptFile.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
             });
         session.setSupportPaths({windowsPath(install)});
+        cadhost::registerHostCommands();
         if (interactive && terminal)
             session.setInteractiveSource([&terminal](std::wstring& line) { return terminal->readLine(line); });
         else if (interactive)
