@@ -111,6 +111,16 @@ Exit status (with a one-line reason on standard error unless 0 or 1):
      saved or exported)
 )USAGE";
 
+/// The prompt while a dialog waits for its actions: its title, and how to list the actions.
+std::wstring dialogPrompt() {
+    const HWND dialog = GetActiveWindow();
+    if (!dialog || !IsWindowVisible(dialog))
+        return {};
+    wchar_t title[256] = {};
+    GetWindowTextW(dialog, title, 256);
+    return std::wstring(L"Dialog \"") + title + L"\" (help lists the actions): ";
+}
+
 void printUsage() {
     std::fputs(kUsage, stdout);
     constexpr size_t kColumn = 20;
@@ -339,7 +349,9 @@ int main(int argc, char** argv) {
         session.setSupportPaths({windowsPath(install)});
         cadhost::registerHostCommands();
         if (interactive && terminal)
-            session.setInteractiveSource([&terminal](std::wstring& line) { return terminal->readLine(line); });
+            session.setInteractiveSource([&terminal](std::wstring& line) {
+                return terminal->readLine(line, dialogPrompt());
+            });
         else if (interactive)
             session.setInteractiveSource([](std::wstring& line) {
                 std::string bytes;
