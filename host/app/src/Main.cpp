@@ -22,6 +22,7 @@
 
 #include <platform/text/FileBytes.h>
 
+#include "HostCommands.h"
 #include "Terminal.h"
 #include "host/Session.h"
 
@@ -82,6 +83,9 @@ Session language (one line = what the user types at the command line):
     focus ID   scroll ID end|top|down|up   close   ESC   (empty line: Enter)
     dump                     every control's state on the command line
     snapshot FILE.png        a picture of the dialog
+    help                     these actions and the dialog's controls
+Host commands (beside the plug-in's):
+  SCALE              selected objects scaled about a base point by a factor
   ; text             comment (at line start, or after a blank); comment-only lines are skipped
 Host directives:
 )USAGE";
@@ -106,6 +110,16 @@ Exit status (with a one-line reason on standard error unless 0 or 1):
   5  the drawing of --open could not be opened, missing or not a drawing (nothing is
      saved or exported)
 )USAGE";
+
+/// The prompt while a dialog waits for its actions: its title, and how to list the actions.
+std::wstring dialogPrompt() {
+    const HWND dialog = GetActiveWindow();
+    if (!dialog || !IsWindowVisible(dialog))
+        return {};
+    wchar_t title[256] = {};
+    GetWindowTextW(dialog, title, 256);
+    return std::wstring(L"Dialog \"") + title + L"\" (help lists the actions): ";
+}
 
 void printUsage() {
     std::fputs(kUsage, stdout);
@@ -333,8 +347,11 @@ int main(int argc, char** argv) {
                 transcriptFile.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
             });
         session.setSupportPaths({windowsPath(install)});
+        cadhost::registerHostCommands();
         if (interactive && terminal)
-            session.setInteractiveSource([&terminal](std::wstring& line) { return terminal->readLine(line); });
+            session.setInteractiveSource([&terminal](std::wstring& line) {
+                return terminal->readLine(line, dialogPrompt());
+            });
         else if (interactive)
             session.setInteractiveSource([](std::wstring& line) {
                 std::string bytes;
