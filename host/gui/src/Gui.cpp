@@ -264,6 +264,12 @@ void onActivate(GtkEntry* entry, gpointer data) {
     g.submit(line);
 }
 
+// The history keeps its last line in view as lines arrive (once their size is known).
+void onHistorySized(GtkWidget* widget, GdkRectangle*, gpointer) {
+    GtkAdjustment* adjustment = gtk_scrollable_get_vadjustment(GTK_SCROLLABLE(widget));
+    gtk_adjustment_set_value(adjustment, gtk_adjustment_get_upper(adjustment) - gtk_adjustment_get_page_size(adjustment));
+}
+
 gboolean onDelete(GtkWidget*, GdkEvent*, gpointer data) {
     impl(data).closed = true;
     return TRUE;  // the session ends first; the window goes with the Gui
@@ -314,6 +320,7 @@ Gui::Impl::Impl(const std::string& title) {
     gtk_text_view_set_cursor_visible(GTK_TEXT_VIEW(history), FALSE);
     gtk_text_view_set_monospace(GTK_TEXT_VIEW(history), TRUE);
     gtk_widget_set_can_focus(history, FALSE);
+    g_signal_connect(history, "size-allocate", G_CALLBACK(onHistorySized), nullptr);
     historyScroll = gtk_scrolled_window_new(nullptr, nullptr);
     gtk_widget_set_size_request(historyScroll, -1, 96);
     gtk_container_add(GTK_CONTAINER(historyScroll), history);
@@ -354,10 +361,6 @@ void Gui::Impl::write(std::wstring_view text) {
         gtk_text_buffer_get_end_iter(buffer, &at);
         gtk_text_buffer_insert(buffer, &at, partial.data(), static_cast<gint>(end + 1));
         partial.erase(0, end + 1);
-        gtk_text_buffer_get_end_iter(buffer, &at);
-        GtkTextMark* mark = gtk_text_buffer_create_mark(buffer, nullptr, &at, FALSE);
-        gtk_text_view_scroll_mark_onscreen(GTK_TEXT_VIEW(history), mark);
-        gtk_text_buffer_delete_mark(buffer, mark);
     }
     gtk_label_set_text(GTK_LABEL(prompt), partial.c_str());
 }
@@ -430,8 +433,13 @@ bool Gui::readLine(std::wstring& line) {
         g.command.clear();
         g.lastPoint.reset();
     }
+    // A dialog's button may have asked for this line (Insert): its window is hidden and the
+    // drawing takes the input meanwhile.
+    const bool dialogRunning = g.dialogRunning;
+    g.dialogRunning = false;
     while (!g.line && !g.closed)
         gtk_main_iteration();
+    g.dialogRunning = dialogRunning;
     if (g.closed)
         return false;
     line = std::move(*g.line);

@@ -20,11 +20,13 @@ import time
 
 SKIP = 77
 SCREEN = (1200, 880)
+# The companion is left out, so that the command line shows no folder of this machine.
 # Where the library dialog's controls are, from its top-left corner (its template at the
 # dialog font's base units).
 TREE_FIRE_EQUIPMENT = (91, 235)
 LIST_FIRST_SIGN = (220, 65)
 INSERT_BUTTON = (1136, 673)
+GLOBAL_SCALE_END = (1168, 499)  # the end of the global scale's text
 CLOSE_BUTTON = (1032, 673)
 # Points picked in the drawing: window pixels.
 ROUTE = [(330, 260), (330, 420), (900, 420)]
@@ -141,7 +143,8 @@ class Session:
         os.makedirs(os.path.join(self.work, "appdata"), exist_ok=True)
         plan = os.path.join(self.install, "Samples", "Office.dwg")
         self.cadhost_process = subprocess.Popen(
-            [self.cadhost, "--gui", "--install", self.install, "--appdata", os.path.join(self.work, "appdata"),
+            [self.cadhost, "--gui", "--install", self.install, "--utilpack", os.path.join(self.work, "no-companion"),
+             "--appdata", os.path.join(self.work, "appdata"),
              "--registry", os.path.join(self.work, "registry.hive"), "--open", plan,
              "--transcript", self.transcript],
             env=self.env, cwd=self.work, stdout=subprocess.DEVNULL, stderr=open(os.path.join(self.work, "stderr.txt"), "w"))
@@ -150,10 +153,10 @@ class Session:
 
         # The escape route: three clicks, Enter.
         self.type_line("TavrixDrogaEwakuacyjna")
-        self.wait_for(r"Command: TavrixDrogaEwakuacyjna\n[^\n]*: $", what="the route's first prompt")
+        self.wait_for(r"Command: TavrixDrogaEwakuacyjna\n+[^\n]*: ?$", what="the route's first prompt")
         for i, (x, y) in enumerate(ROUTE):
             self.click(x, y)
-            self.wait_for(r": -?[0-9.]+,-?[0-9.]+\n", count=i + 1, what="point %d of the route" % (i + 1))
+            self.wait_for(r": ?-?[0-9.]+,-?[0-9.]+\n", count=i + 1, what="point %d of the route" % (i + 1))
         self.xdotool("mousemove", 700, 200)
         time.sleep(0.3 * PATIENCE)
         self.picture("route.png")
@@ -168,15 +171,20 @@ class Session:
         time.sleep(1.0 * PATIENCE)
         self.click(x + LIST_FIRST_SIGN[0], y + LIST_FIRST_SIGN[1])
         time.sleep(0.5 * PATIENCE)
+        # The global scale from 1 to 60, typed: the signs show on a plan in millimetres.
+        self.click(x + GLOBAL_SCALE_END[0], y + GLOBAL_SCALE_END[1])
+        self.xdotool("key", "BackSpace")
+        self.xdotool("type", "--delay", 50, "60")
+        time.sleep(0.5 * PATIENCE)
         self.picture("dialog.png")
         self.click(x + INSERT_BUTTON[0], y + INSERT_BUTTON[1])
-        self.wait_for(r"Specify insertion point: $", what="the insertion prompt")
-        points = len(re.findall(r": -?[0-9.]+,-?[0-9.]+\n", self.text()))
+        self.wait_for(r"Specify insertion point: ?$", what="the insertion prompt")
+        points = len(re.findall(r": ?-?[0-9.]+,-?[0-9.]+\n", self.text()))
         for i, (px, py) in enumerate(SIGNS):
             self.click(px, py)
-            self.wait_for(r": -?[0-9.]+,-?[0-9.]+\n", count=points + i + 1, what="insertion point %d" % (i + 1))
+            self.wait_for(r": ?-?[0-9.]+,-?[0-9.]+\n", count=points + i + 1, what="insertion point %d" % (i + 1))
         self.xdotool("key", "Escape")
-        self.wait_for(r"Specify insertion point: \*Cancel\*", what="the end of the insertion")
+        self.wait_for(r"Specify insertion point: ?\*Cancel\*", what="the end of the insertion")
         x, y = self.dialog()
         self.picture("inserted.png")
         before = self.prompts()
@@ -185,7 +193,7 @@ class Session:
 
         # Save and list from the command line, then close the window.
         saved = os.path.join(self.work, "gui.dwg")
-        self.type_line(".save " + saved)
+        self.type_line(".save gui.dwg")
         self.wait_for(r"Command: \.save [^\n]*\n", what="the save")
         self.type_line(".list")
         self.wait_for(r"Command: \.list\n(.*\n)*Command: $", what="the listing")
@@ -202,40 +210,52 @@ class Session:
         return self.text()
 
 
+def audit(path):
+    """The saved drawing opens in ezdxf without audit errors (when ezdxf is there)."""
+    try:
+        import ezdxf
+    except ImportError:
+        print("ezdxf not installed: the saved drawing is not audited")
+        return
+    auditor = ezdxf.readfile(path).audit()
+    if auditor.has_errors:
+        fail("ezdxf finds errors in %s: %s" % (path, [str(e.message) for e in auditor.errors]))
+
+
 def answers(transcript):
     """The points the clicks gave, in order."""
-    return re.findall(r": (-?[0-9.]+,-?[0-9.]+)\n", transcript)
+    return re.findall(r": ?(-?[0-9.]+,-?[0-9.]+)\n", transcript)
 
 
 def listing(transcript):
-    match = re.search(r"Command: \.list\n(.*?)\nCommand: ", transcript, re.S)
-    return match.group(1) if match else None
+    """The lines of ".list": one entity a line, its type first."""
+    return "\n".join(line for line in transcript.splitlines() if re.match(r"[A-Z][A-Z0-9_]* layer=", line))
 
 
 def replay(cadhost, install, work, points):
     """The same actions as a session script."""
     route, signs = points[:3], points[3:5]
     script = ["TavrixDrogaEwakuacyjna"] + route + ["", "Tavrix", "tree Tavrix/Fire equipment", "list 20001 #0",
-              "click Insert"] + signs + ["ESC", "click Close", ".list"]
+              "type 20005 60", "click Insert"] + signs + ["ESC", "click Close", ".list"]
     path = os.path.join(work, "replay.scr")
     with open(path, "w", encoding="utf-8") as f:
         f.write("\n".join(script) + "\n")
     os.makedirs(os.path.join(work, "appdata-script"), exist_ok=True)
     transcript = os.path.join(work, "replay.txt")
     result = subprocess.run(
-        [cadhost, "--install", install, "--appdata", os.path.join(work, "appdata-script"),
+        [cadhost, "--install", install, "--utilpack", os.path.join(work, "no-companion"),
+         "--appdata", os.path.join(work, "appdata-script"),
          "--registry", os.path.join(work, "registry-script.hive"),
          "--open", os.path.join(install, "Samples", "Office.dwg"), "--script", path, "--transcript", transcript],
         cwd=work, capture_output=True, text=True, timeout=300)
     if result.returncode != 0:
         fail("the script ended with %d:\n%s%s" % (result.returncode, result.stdout, result.stderr))
     with open(transcript, encoding="utf-8") as f:
-        text = f.read()
-    return re.search(r"Command: \.list\n(.*?)\n*\Z", text, re.S).group(1)
+        return listing(f.read())
 
 
 def main():
-    cadhost, shot, install, work, references = sys.argv[1:6]
+    cadhost, shot, install, work, references = [os.path.abspath(a) for a in sys.argv[1:6]]
     missing = [tool for tool in ("Xvfb", "xdotool") if not shutil.which(tool)]
     if missing:
         print("SKIP: %s not installed (Debian packages xvfb, xdotool)" % " and ".join(missing))
@@ -254,11 +274,13 @@ def main():
         fail("expected 5 picked points, the command line shows %d:\n%s" % (len(points), transcript))
     by_hand = listing(transcript)
     by_script = replay(cadhost, install, work, points)
-    if by_hand is None or by_hand.strip() != by_script.strip():
+    if not by_hand or by_hand != by_script:
         fail("the drawing made by hand lists\n%s\nthe same actions by script\n%s" % (by_hand, by_script))
-    inserts = [line for line in by_hand.splitlines() if line.startswith("INSERT")]
-    polylines = [line for line in by_hand.splitlines() if "POLYLINE" in line]
-    print("listing matches: %d references, %d polylines" % (len(inserts), len(polylines)))
+    added = by_hand.splitlines()[-3:]
+    if not (added[0].startswith("LWPOLYLINE layer=0") and all(" F001 at " in a and "scale=60" in a for a in added[1:])):
+        fail("expected the route and two references of F001 at scale 60 last, got:\n" + "\n".join(added))
+    print("the listing of the drawing made by hand equals the script's")
+    audit(os.path.join(work, "gui.dwg"))
     if session.pictures_off:
         fail("pictures beyond the tolerance: " + ", ".join(session.pictures_off))
     return 0
