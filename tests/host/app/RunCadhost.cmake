@@ -186,7 +186,12 @@ elseif(CASE STREQUAL "badoption")
     "4|cannot read folder: is a folder|--no-module|--script|folder"
     "4|cannot write no/t.txt|--no-module|--transcript|no/t.txt"
     "5|broken.dwg could not be opened as a drawing|--no-module|--open|broken.dwg|--save|saved.dwg"
-    "3|${WORK}/empty/Tavrix.zrx could not be loaded|--install|empty|--save|saved.dwg")
+    "3|${WORK}/empty/Tavrix.zrx could not be loaded|--install|empty|--save|saved.dwg"
+    "6|--gui|--gui|--no-module|--save|saved.dwg"
+    "6|--gui|--gui|--no-module|--open|broken.dwg")
+  # Windows without a display: neither set nor one that cannot be opened.
+  unset(ENV{WAYLAND_DISPLAY})
+  unset(ENV{DISPLAY})
   foreach(row IN LISTS cases)
     string(REPLACE "|" ";" case "${row}")
     list(POP_FRONT case status reason)
@@ -198,6 +203,9 @@ elseif(CASE STREQUAL "badoption")
     endif()
     expect_contains("${errors}" "${reason}")
   endforeach()
+  set(ENV{DISPLAY} ":987")
+  run_cadhost(6 --gui --no-module --save saved.dwg)
+  expect_contains("${errors}" "cadhost: --gui")
   if(EXISTS ${WORK}/saved.dwg)
     message(FATAL_ERROR "a run that failed before its session saved a drawing")
   endif()
