@@ -341,6 +341,8 @@ Expected<std::string> loadFile(const std::string& path, std::size_t maxSize) {
   const auto kind = std::filesystem::status(path, ec).type();
   if (ec) return Status(ErrorCode::Io, ec.message());
   if (kind == std::filesystem::file_type::directory) return Status(ErrorCode::Io, "a folder, not a drawing file");
+  // A pipe, socket or device has no size to read up to (and a pipe would wait for a writer).
+  if (kind != std::filesystem::file_type::regular) return Status(ErrorCode::Io, "not a regular file");
   errno = 0;
   std::ifstream in(path, std::ios::binary | std::ios::ate);
   if (!in) return Status(ErrorCode::Io, errno ? std::strerror(errno) : "cannot be read");

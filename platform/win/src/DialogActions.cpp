@@ -513,10 +513,8 @@ bool doSnapshot(Context& c) {
 }
 
 bool doDump(Context& c) {
-    std::wstring text = dumpWindow(c.dialog);
-    if (!text.empty() && text.back() == L'\n')
-        text.pop_back();
-    platform::transcript(L"\n" + text);
+    // Ends with its line feed, so that the next record starts a line of its own.
+    platform::transcript(L"\n" + dumpWindow(c.dialog));
     return true;
 }
 
@@ -530,15 +528,53 @@ bool doEnter(Context&) {
     return true;
 }
 
+bool doHelp(Context& c);
+
 struct Action {
     const wchar_t* name;
+    const wchar_t* usage;  // what `help` shows
     Handler handler;
 };
 
-const Action kActions[] = {{L"click", doClick},   {L"dblclick", doDoubleClick}, {L"tree", doTree},
-                           {L"list", doList},     {L"type", doType},            {L"key", doKey},
-                           {L"focus", doFocus},   {L"scroll", doScroll},        {L"close", doClose},
-                           {L"snapshot", doSnapshot}, {L"dump", doDump},        {L"ESC", doEscape}};
+const Action kActions[] = {
+    {L"click", L"click ID|caption          a button, by control id or caption", doClick},
+    {L"dblclick", L"dblclick ID LABEL|#N      a list item (or a tree path) double-clicked", doDoubleClick},
+    {L"tree", L"tree [ID] PATH            the tree item of labels joined with \"/\"", doTree},
+    {L"list", L"list [ID] LABEL|#N        a list item selected by label or index", doList},
+    {L"type", L"type ID TEXT              the box's text replaced by TEXT (empty: cleared)", doType},
+    {L"key", L"key ID KEY                ENTER ESCAPE TAB LEFT RIGHT UP DOWN HOME END DELETE F1 ...",
+     doKey},
+    {L"focus", L"focus ID                  the keyboard focus to the control", doFocus},
+    {L"scroll", L"scroll ID end|top|down|up the control scrolled", doScroll},
+    {L"close", L"close                     the close box", doClose},
+    {L"snapshot", L"snapshot FILE.png         a picture of the dialog", doSnapshot},
+    {L"dump", L"dump                      every control's state", doDump},
+    {L"help", L"help                      this list and the dialog's controls", doHelp},
+    {L"ESC", L"ESC, an empty line        Escape, Enter where the focus is", doEscape}};
+
+/// The actions, then the dialog's controls: the first line of each control's dump (its kind,
+/// id and caption).
+bool doHelp(Context& c) {
+    std::wstring text = L"\nDialog actions:";
+    for (const Action& a : kActions)
+        text += L"\n  " + std::wstring(a.usage);
+    const std::wstring dump = dumpWindow(c.dialog);
+    text += L"\nControls of the " + dump.substr(0, dump.find(L'\n')) + L":";
+    size_t at = 0;
+    while (at < dump.size()) {
+        size_t end = dump.find(L'\n', at);
+        if (end == std::wstring::npos)
+            end = dump.size();
+        const std::wstring line = dump.substr(at, end - at);
+        const bool control = !line.empty() && line[0] != L' ' && line.rfind(L"dialog ", 0) != 0 &&
+                             line.rfind(L"focus ", 0) != 0;
+        if (control)
+            text += L"\n  " + line;
+        at = end + 1;
+    }
+    platform::transcript(text + L"\n");
+    return true;
+}
 
 }  // namespace
 

@@ -130,17 +130,24 @@ HANDLE FindFirstFileW(LPCWSTR lpFileName, LPWIN32_FIND_DATAW lpFindFileData) {
         return INVALID_HANDLE_VALUE;
     }
     const std::string unixFolder = toUnixPath(folder);
-    struct stat folderStat {};
-    if (unixFolder.empty() || stat(unixFolder.c_str(), &folderStat) != 0 || !S_ISDIR(folderStat.st_mode)) {
+    if (unixFolder.empty()) {
         SetLastError(ERROR_PATH_NOT_FOUND);
         return INVALID_HANDLE_VALUE;
     }
+    // A folder that cannot be opened is missing (or no folder) unless it refuses access.
+    auto openFolder = [&]() -> DIR* {
+        DIR* dir = opendir(unixFolder.c_str());
+        if (!dir) {
+            if (errno == ENOENT || errno == ENOTDIR)
+                SetLastError(ERROR_PATH_NOT_FOUND);
+            else
+                setLastErrorFromErrno(errno);
+        }
+        return dir;
+    };
 
     auto search = std::make_unique<FindObject>();
-    auto add = [&](const std::string& unixName, const std::wstring& name) {
-        struct stat st {};
-        if (!statEntry(join(unixFolder, unixName), st))
-            return;
+    auto add = [&](const struct stat& st, const std::wstring& name) {
         WIN32_FIND_DATAW data;
         fillFindData(st, name, data);
         search->entries.push_back(data);
@@ -148,35 +155,40 @@ HANDLE FindFirstFileW(LPCWSTR lpFileName, LPWIN32_FIND_DATAW lpFindFileData) {
 
     if (!hasWildcards(pattern)) {
         // One entry: the exact name first, then a case-insensitive scan.
-        const std::string exact = toUtf8(pattern);
         struct stat st {};
-        if (pattern != L"." && pattern != L".." && lstat(join(unixFolder, exact).c_str(), &st) == 0) {
-            add(exact, pattern);
-        } else if (DIR* dir = opendir(unixFolder.c_str())) {
+        if (pattern != L"." && pattern != L".." && statEntry(join(unixFolder, toUtf8(pattern)), st)) {
+            add(st, pattern);
+        } else {
+            DIR* dir = openFolder();
+            if (!dir)
+                return INVALID_HANDLE_VALUE;
+            const int folderFd = dirfd(dir);
             while (dirent* entry = readdir(dir)) {
                 const std::wstring name = fromUtf8(entry->d_name);
                 if (equalsNoCase(name, pattern)) {
-                    add(entry->d_name, name);
+                    if (statEntryAt(folderFd, entry->d_name, st))
+                        add(st, name);
                     break;
                 }
             }
             closedir(dir);
         }
     } else {
-        DIR* dir = opendir(unixFolder.c_str());
-        if (!dir) {
-            setLastErrorFromErrno(errno);
+        DIR* dir = openFolder();
+        if (!dir)
             return INVALID_HANDLE_VALUE;
-        }
+        // Each entry is looked up in the open folder only, never along the whole path again.
+        const int folderFd = dirfd(dir);
         // Windows lists "." and ".." first, except at a drive's root.
         const std::wstring windowsFolder = fullWindowsPath(folder);
         const bool driveRoot = windowsFolder.size() <= 3;
         if (!driveRoot) {
-            for (const char* dots : {".", ".."})
-                if (matchesWildcard(pattern, fromUtf8(dots)))
-                    add(dots, fromUtf8(dots));
+            for (const char* dots : {".", ".."}) {
+                struct stat st {};
+                if (matchesWildcard(pattern, fromUtf8(dots)) && statEntryAt(folderFd, dots, st))
+                    add(st, fromUtf8(dots));
+            }
         }
-        const int folderFd = dirfd(dir);
         while (dirent* entry = readdir(dir)) {
             if (std::strcmp(entry->d_name, ".") == 0 || std::strcmp(entry->d_name, "..") == 0)
                 continue;
@@ -184,11 +196,8 @@ HANDLE FindFirstFileW(LPCWSTR lpFileName, LPWIN32_FIND_DATAW lpFindFileData) {
             if (!matchesWildcard(pattern, name))
                 continue;
             struct stat st {};
-            if (!statEntryAt(folderFd, entry->d_name, st))
-                continue;
-            WIN32_FIND_DATAW data;
-            fillFindData(st, name, data);
-            search->entries.push_back(data);
+            if (statEntryAt(folderFd, entry->d_name, st))
+                add(st, name);
         }
         closedir(dir);
     }

@@ -3,7 +3,11 @@
 
 #include <algorithm>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 using namespace host::dxf;
@@ -355,6 +359,7 @@ TEST(ReaderTest, NumbersProblemsWithLineAndHandle) {
   ASSERT_EQ(doc->problems.size(), 2u);
   EXPECT_EQ(doc->problems[0].number, 1);
   EXPECT_EQ(doc->problems[0].line, 11u);
+  EXPECT_EQ(doc->problems[0].handle, "AB");  // a value the tag reader refused, named by its record
   EXPECT_EQ(doc->problems[1].number, 2);
   EXPECT_EQ(doc->problems[1].handle, "AC");
   EXPECT_NE(doc->problems[1].message.find("5 vertices"), std::string::npos);
@@ -366,4 +371,30 @@ TEST(ReaderTest, RejectsFilesOverTheSizeLimit) {
   auto doc = read(entities(""), o);
   ASSERT_FALSE(doc);
   EXPECT_EQ(doc.status().code(), ErrorCode::TooLarge);
+}
+
+TEST(ReaderTest, FilesThatAreNoDrawingFileFailWithTheirReason) {
+  const std::string dir = testing::TempDir() + "dxf_not_files_" + std::to_string(::getpid());
+  std::filesystem::create_directories(dir + "/Old.dxf");
+  const std::string pipe = dir + "/pipe.dxf", empty = dir + "/empty.dxf";
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+  std::ofstream{empty};
+  struct Case {
+    std::string path;
+    ErrorCode code;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {dir + "/Old.dxf", ErrorCode::Io, "a folder, not a drawing file"},
+      {pipe, ErrorCode::Io, "not a regular file"},  // would wait for a writer if opened
+      {dir + "/missing.dxf", ErrorCode::Io, "No such file or directory"},
+      {empty, ErrorCode::NotDxf, "no DXF data"},
+  };
+  for (const Case& c : cases) {
+    auto doc = readFile(c.path);
+    ASSERT_FALSE(doc) << c.path;
+    EXPECT_EQ(doc.status().code(), c.code) << c.path;
+    EXPECT_NE(doc.status().message().find(c.reason), std::string::npos) << c.path << ": " << doc.status().toString();
+  }
+  std::filesystem::remove_all(dir);
 }
