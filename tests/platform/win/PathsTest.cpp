@@ -184,8 +184,9 @@ TEST_F(WinPathsTest, FileFindLooksUpTheCurrentEntrysFacts) {
     while (more) {
         more = find.FindNextFile();
         names.emplace_back(find.GetFileName().GetString());
-        if (names.back() == L"a.dwg")
+        if (names.back() == L"a.dwg") {
             EXPECT_FALSE(find.IsDirectory() || find.IsReadOnly());
+        }
     }
     EXPECT_EQ(names.size(), 2u);
     std::filesystem::permissions(lib + "/b.dwg", std::filesystem::perms::owner_write, std::filesystem::perm_options::add);
