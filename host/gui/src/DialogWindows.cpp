@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cwchar>
 
+#include "host/Session.h"
 #include "host/render/DialogPicture.h"
 
 namespace host::gui {
@@ -249,7 +250,16 @@ void DialogWindows::sync() {
     }
 }
 
-bool DialogWindows::waitForInput(HWND) {
+bool DialogWindows::waitForInput(HWND dialog) {
+    // Lines of a script that runs before the window takes over are dialog actions, as in a
+    // session without windows.
+    if (const host::Session* session = host::Session::current(); session && session->pendingInput() > 0) {
+        std::wstring line;
+        if (platform::nextInput(line)) {
+            platform::ui::performAction(dialog, line);
+            return true;
+        }
+    }
     gui_.dialogRunning = true;
     sync();
     delivered_ = false;

@@ -8,7 +8,9 @@
 #include <cstdio>
 #include <cwctype>
 
+#include "host/DragPreview.h"
 #include "host/Ucs.h"
+#include "host/render/Render.h"
 #include "host/db/Scene.h"
 #include "zcdbapserv.h"
 
@@ -89,6 +91,25 @@ gboolean onDraw(GtkWidget* widget, cairo_t* cr, gpointer data) {
     cairo_move_to(cr, x, y - 12);
     cairo_line_to(cr, x, y + 12);
     cairo_stroke(cr);
+    if (host::dragRunning() && !g.dialogRunning) {
+        // What a drag prompt moves follows the cursor (the report's table, ...).
+        const host::render::Point2 world = g.view.toWorld(g.cursorX, g.cursorY);
+        const double in[3] = {world.x, world.y, 0.0};
+        double user[3];
+        host::currentUcs().toUser(in, user);
+        host::render::Scene moved = host::dragPreview(user[0], user[1]);
+        moved.background = back;
+        host::render::RenderOptions options;
+        options.width = g.view.width();
+        options.height = g.view.height();
+        options.margin = 0;
+        options.transparent = true;
+        host::render::Extents shown;
+        shown.add(g.view.toWorld(0, g.view.height()));
+        shown.add(g.view.toWorld(g.view.width(), 0));
+        options.view = shown;
+        (void)host::render::drawScene(cr, moved, options);
+    }
     if (g.rubberBand()) {
         const host::render::Point2 from = g.view.toPixels(*g.lastPoint);
         const double dash[] = {6.0, 4.0};
