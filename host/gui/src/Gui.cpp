@@ -171,8 +171,10 @@ gboolean onMotion(GtkWidget*, GdkEventMotion* event, gpointer data) {
     return TRUE;
 }
 
-gboolean onLeave(GtkWidget*, GdkEventCrossing*, gpointer data) {
+gboolean onLeave(GtkWidget*, GdkEventCrossing* event, gpointer data) {
     Gui::Impl& g = impl(data);
+    if (event->mode != GDK_CROSSING_NORMAL)
+        return FALSE;  // a grab's end (the middle button released) is no leaving
     g.cursorInside = false;
     gtk_widget_queue_draw(g.area);
     return FALSE;
