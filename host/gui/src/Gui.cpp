@@ -4,9 +4,12 @@
 
 #include <platform/Session.h>
 
+#include <array>
 #include <cmath>
 #include <cstdio>
-#include <cwctype>
+#include <cstdlib>
+#include <cwchar>
+#include <optional>
 
 #include "host/DragPreview.h"
 #include "host/Ucs.h"
@@ -24,15 +27,6 @@ constexpr guint kPanRefreshMs = 120;
 
 // The commands whose point prompts show a line from the last point to the cursor.
 const wchar_t* const kRubberBandCommands[] = {L"TavrixDrogaEwakuacyjna", L"TavrixJestesTu"};
-
-bool sameText(std::wstring_view a, std::wstring_view b) {
-    if (a.size() != b.size())
-        return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (std::towupper(a[i]) != std::towupper(b[i]))
-            return false;
-    return true;
-}
 
 /// A coordinate as typed: four decimals at most, no trailing zeros.
 std::string coordinate(double value) {
@@ -432,7 +426,7 @@ bool Gui::Impl::rubberBand() const {
     if (!lastPoint || atCommandPrompt || dialogRunning)
         return false;
     for (const wchar_t* name : kRubberBandCommands)
-        if (sameText(command, name))
+        if (wcscasecmp(command.c_str(), name) == 0)
             return true;
     return false;
 }
