@@ -262,7 +262,8 @@ void SceneBuilder::hatch(const ZcDbHatch* hatch, const hr::Color& color) {
             add(std::move(fill));
         return;
     }
-    // A pattern: its lines cut to the loops (in the hatch's plane), and the loops themselves.
+    // A pattern: its lines cut to the loops (in the hatch's plane); the loops themselves only
+    // where there is no pattern to draw, as other programs show hatches.
     std::vector<hr::PatternLine> pattern;
     for (int i = 0; i < hatch->numPatternDefinitions(); ++i) {
         hr::PatternLine family;
@@ -273,12 +274,14 @@ void SceneBuilder::hatch(const ZcDbHatch* hatch, const hr::Color& color) {
         pattern.push_back(std::move(family));
     }
     std::vector<hr::LinePrim> strokes;
-    if (hr::patternStrokes(plane, pattern, color, strokes))
+    if (!pattern.empty() && hr::patternStrokes(plane, pattern, color, strokes)) {
         for (hr::LinePrim& l : strokes) {
             l.a = world(l.a.x, l.a.y);
             l.b = world(l.b.x, l.b.y);
             add(l);
         }
+        return;
+    }
     for (const hr::FillPrim::Loop& loop : loops) {
         hr::PolylinePrim outline;
         for (size_t k = 0; k < loop.points.size(); ++k)
