@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds everything, then runs the demo session in cadhost on the sample floor plan of the
 # installation: the evacuation plan is written to build/demo/ as plan.dxf, plan.png,
-# plan.svg and plan.pdf, with the command-line transcript in transcript.txt.
+# plan.svg and plan.pdf, with the library dialog's snapshots (dialog-*.png) and the
+# command-line transcript in transcript.txt.
 #   scripts/demo.sh --gui   builds, then opens the sample plan in cadhost's window instead
 #                           (needs a display); what is saved there goes to build/demo-gui/
 set -euo pipefail
@@ -26,4 +27,4 @@ cd "$out"
   --open "$root/build/install/Samples/Office.dwg" \
   --script "$root/samples/demo/demo.scr" --transcript "$out/transcript.txt"
 echo
-echo "Demo output in $out: plan.dxf plan.png plan.svg plan.pdf transcript.txt"
+echo "Demo output in $out: plan.dxf plan.png plan.svg plan.pdf dialog-*.png transcript.txt"

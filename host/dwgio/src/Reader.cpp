@@ -439,7 +439,8 @@ struct Reader {
         return kept;
     }
 
-    Zcad::ErrorStatus entity(const dxf::Entity& src, ZcDbObjectId owner) {
+    /// Adds the database entity for `src`; an entity kept whole is moved into the kept file.
+    Zcad::ErrorStatus entity(dxf::Entity& src, ZcDbObjectId owner) {
         ZcDbEntity* e = make(src);
         bool raw = host::db::UnknownEntity::cast(e) != nullptr;
         common(e, src);
@@ -447,7 +448,7 @@ struct Reader {
         Zcad::ErrorStatus es = add(e, src.handle, owner, id);
         if (es != Zcad::eOk) return es;
         if (raw) {
-            kept.rawEntities[host::db::peekObject(id)->handle()] = src;
+            kept.rawEntities[host::db::peekObject(id)->handle()] = std::move(src);
         } else if (auto* hatch = ZcDbHatch::cast(e)) {
             kept.hatches[hatch->handle()] = KeptHatch{*src.get<dxf::Hatch>(), hatchData(*hatch)};
         } else if (ZcDbLeader::cast(e)) {
@@ -573,15 +574,23 @@ struct Reader {
         if (model.isNull()) return Zcad::eBadDxfFile;
         layouts(doc, model, paper);
 
-        for (const dxf::Block& b : doc.blocks) {
+        // What the database holds is freed from the file's document entity by entity, so
+        // that the two are not both whole at once (a leader is linked at the end).
+        auto done = [](dxf::Entity& e) {
+            if (!e.get<dxf::Leader>()) e = dxf::Entity{};
+        };
+        for (dxf::Block& b : doc.blocks) {
             ZcDbObjectId owner = find(blocks, b.name());
             if (owner.isNull()) continue;
-            for (const dxf::Entity& e : b.entities)
+            for (dxf::Entity& e : b.entities) {
                 if ((es = entity(e, owner)) != Zcad::eOk) return es;
+                done(e);
+            }
         }
-        for (const dxf::Entity& e : doc.entities) {
+        for (dxf::Entity& e : doc.entities) {
             ZcDbObjectId owner = e.paperSpace && !paper.isNull() ? paper : model;
             if ((es = entity(e, owner)) != Zcad::eOk) return es;
+            done(e);
         }
 
         linkLeaders();

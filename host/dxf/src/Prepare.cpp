@@ -322,6 +322,11 @@ void completeHeader(Document& d, std::uint64_t next) {
 
 Document prepareForWrite(const Document& doc) {
   Document d = doc;
+  prepareInPlace(d);
+  return d;
+}
+
+void prepareInPlace(Document& d) {
   ensureStandardRecords(d);
   addReferencedRecords(d);
   addSeqends(d);
@@ -334,7 +339,6 @@ Document prepareForWrite(const Document& doc) {
   syncTables(d);
   addRequiredClasses(d);
   completeHeader(d, next);
-  return d;
 }
 
 }  // namespace host::dxf

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cwchar>
 
+#include "host/Session.h"
 #include "host/render/DialogPicture.h"
 
 namespace host::gui {
@@ -125,27 +126,11 @@ gboolean onDraw(GtkWidget*, cairo_t* cr, gpointer data) {
     return TRUE;
 }
 
-gboolean onButton(GtkWidget*, GdkEventButton* event, gpointer data) {
+/// A GTK event handed to the backend's handler for the window it came from.
+template <typename Event, void (DialogWindows::*handler)(Shown&, Event*)>
+gboolean forward(GtkWidget*, Event* event, gpointer data) {
     const Link& link = *static_cast<Link*>(data);
-    link.backend->button(*link.shown, event);
-    return TRUE;
-}
-
-gboolean onMotion(GtkWidget*, GdkEventMotion* event, gpointer data) {
-    const Link& link = *static_cast<Link*>(data);
-    link.backend->motion(*link.shown, event);
-    return TRUE;
-}
-
-gboolean onScroll(GtkWidget*, GdkEventScroll* event, gpointer data) {
-    const Link& link = *static_cast<Link*>(data);
-    link.backend->scroll(*link.shown, event);
-    return TRUE;
-}
-
-gboolean onKey(GtkWidget*, GdkEventKey* event, gpointer data) {
-    const Link& link = *static_cast<Link*>(data);
-    link.backend->key(*link.shown, event);
+    (link.backend->*handler)(*link.shown, event);
     return TRUE;
 }
 
@@ -195,11 +180,11 @@ DialogWindows::Shown* DialogWindows::shownFor(HWND root) {
         g_signal_connect_data(widget, signal, callback, new Link{this, shown}, freeLink, GConnectFlags(0));
     };
     connect(shown->area, "draw", G_CALLBACK(onDraw));
-    connect(shown->area, "button-press-event", G_CALLBACK(onButton));
-    connect(shown->area, "button-release-event", G_CALLBACK(onButton));
-    connect(shown->area, "motion-notify-event", G_CALLBACK(onMotion));
-    connect(shown->area, "scroll-event", G_CALLBACK(onScroll));
-    connect(shown->window, "key-press-event", G_CALLBACK(onKey));
+    connect(shown->area, "button-press-event", G_CALLBACK((forward<GdkEventButton, &DialogWindows::button>)));
+    connect(shown->area, "button-release-event", G_CALLBACK((forward<GdkEventButton, &DialogWindows::button>)));
+    connect(shown->area, "motion-notify-event", G_CALLBACK((forward<GdkEventMotion, &DialogWindows::motion>)));
+    connect(shown->area, "scroll-event", G_CALLBACK((forward<GdkEventScroll, &DialogWindows::scroll>)));
+    connect(shown->window, "key-press-event", G_CALLBACK((forward<GdkEventKey, &DialogWindows::key>)));
     connect(shown->window, "delete-event", G_CALLBACK(onDelete));
     shown_[root] = shown;
     return shown;
@@ -249,7 +234,16 @@ void DialogWindows::sync() {
     }
 }
 
-bool DialogWindows::waitForInput(HWND) {
+bool DialogWindows::waitForInput(HWND dialog) {
+    // Lines of a script that runs before the window takes over are dialog actions, as in a
+    // session without windows.
+    if (const host::Session* session = host::Session::current(); session && session->pendingInput() > 0) {
+        std::wstring line;
+        if (platform::nextInput(line)) {
+            platform::ui::performAction(dialog, line);
+            return true;
+        }
+    }
     gui_.dialogRunning = true;
     sync();
     delivered_ = false;

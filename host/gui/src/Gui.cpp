@@ -4,11 +4,16 @@
 
 #include <platform/Session.h>
 
+#include <array>
 #include <cmath>
 #include <cstdio>
-#include <cwctype>
+#include <cstdlib>
+#include <cwchar>
+#include <optional>
 
+#include "host/DragPreview.h"
 #include "host/Ucs.h"
+#include "host/render/Render.h"
 #include "host/db/Scene.h"
 #include "zcdbapserv.h"
 
@@ -22,15 +27,6 @@ constexpr guint kPanRefreshMs = 120;
 
 // The commands whose point prompts show a line from the last point to the cursor.
 const wchar_t* const kRubberBandCommands[] = {L"TavrixDrogaEwakuacyjna", L"TavrixJestesTu"};
-
-bool sameText(std::wstring_view a, std::wstring_view b) {
-    if (a.size() != b.size())
-        return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (std::towupper(a[i]) != std::towupper(b[i]))
-            return false;
-    return true;
-}
 
 /// A coordinate as typed: four decimals at most, no trailing zeros.
 std::string coordinate(double value) {
@@ -89,6 +85,25 @@ gboolean onDraw(GtkWidget* widget, cairo_t* cr, gpointer data) {
     cairo_move_to(cr, x, y - 12);
     cairo_line_to(cr, x, y + 12);
     cairo_stroke(cr);
+    if (host::dragRunning() && !g.dialogRunning) {
+        // What a drag prompt moves follows the cursor (the report's table, ...).
+        const host::render::Point2 world = g.view.toWorld(g.cursorX, g.cursorY);
+        const double in[3] = {world.x, world.y, 0.0};
+        double user[3];
+        host::currentUcs().toUser(in, user);
+        host::render::Scene moved = host::dragPreview(user[0], user[1]);
+        moved.background = back;
+        host::render::RenderOptions options;
+        options.width = g.view.width();
+        options.height = g.view.height();
+        options.margin = 0;
+        options.transparent = true;
+        host::render::Extents shown;
+        shown.add(g.view.toWorld(0, g.view.height()));
+        shown.add(g.view.toWorld(g.view.width(), 0));
+        options.view = shown;
+        (void)host::render::drawScene(cr, moved, options);
+    }
     if (g.rubberBand()) {
         const host::render::Point2 from = g.view.toPixels(*g.lastPoint);
         const double dash[] = {6.0, 4.0};
@@ -150,8 +165,10 @@ gboolean onMotion(GtkWidget*, GdkEventMotion* event, gpointer data) {
     return TRUE;
 }
 
-gboolean onLeave(GtkWidget*, GdkEventCrossing*, gpointer data) {
+gboolean onLeave(GtkWidget*, GdkEventCrossing* event, gpointer data) {
     Gui::Impl& g = impl(data);
+    if (event->mode != GDK_CROSSING_NORMAL)
+        return FALSE;  // a grab's end (the middle button released) is no leaving
     g.cursorInside = false;
     gtk_widget_queue_draw(g.area);
     return FALSE;
@@ -409,7 +426,7 @@ bool Gui::Impl::rubberBand() const {
     if (!lastPoint || atCommandPrompt || dialogRunning)
         return false;
     for (const wchar_t* name : kRubberBandCommands)
-        if (sameText(command, name))
+        if (wcscasecmp(command.c_str(), name) == 0)
             return true;
     return false;
 }

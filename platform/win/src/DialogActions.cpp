@@ -6,12 +6,15 @@
 
 #include <cstring>
 #include <platform/Session.h>
+#include <platform/text/Blanks.h>
 
 #include <algorithm>
 #include <cwctype>
 
 using namespace platform::ui;
 using namespace platform::ui::detail;
+using platform::text::splitFirst;
+using platform::text::trim;
 
 namespace {
 
@@ -39,23 +42,6 @@ Backend*& current() {
 SnapshotWriter& snapshotWriter() {
     static SnapshotWriter instance;
     return instance;
-}
-
-std::wstring trim(std::wstring_view text) {
-    size_t a = 0, b = text.size();
-    while (a < b && std::iswspace(text[a]))
-        ++a;
-    while (b > a && std::iswspace(text[b - 1]))
-        --b;
-    return std::wstring(text.substr(a, b - a));
-}
-
-std::pair<std::wstring, std::wstring> split(std::wstring_view text) {
-    const std::wstring t = trim(text);
-    size_t blank = 0;
-    while (blank < t.size() && !std::iswspace(t[blank]))
-        ++blank;
-    return {t.substr(0, blank), trim(std::wstring_view(t).substr(blank))};
 }
 
 bool parseInt(const std::wstring& text, int& out) {
@@ -316,7 +302,7 @@ bool doClick(Context& c) {
 }
 
 bool doDoubleClick(Context& c) {
-    auto [id, item] = split(c.args);
+    auto [id, item] = splitFirst(c.args);
     Window* w = nullptr;
     if (!needControl(c, id, w))
         return false;
@@ -352,7 +338,7 @@ bool doDoubleClick(Context& c) {
 /// The control an item action names: "ID rest" when the first word is the id of such a
 /// control, else the dialog's first visible one.
 Window* itemControl(Context& c, const wchar_t* className, std::wstring& rest) {
-    auto [first, remainder] = split(c.args);
+    auto [first, remainder] = splitFirst(c.args);
     int id = 0;
     if (!remainder.empty() && parseInt(first, id)) {
         Window* w = control(c.dialog, first);
@@ -442,7 +428,7 @@ bool doType(Context& c) {
 }
 
 bool doKey(Context& c) {
-    auto [id, keyName] = split(c.args);
+    auto [id, keyName] = splitFirst(c.args);
     Window* w = nullptr;
     if (!needControl(c, id, w))
         return false;
@@ -468,7 +454,7 @@ bool doFocus(Context& c) {
 }
 
 bool doScroll(Context& c) {
-    auto [id, where] = split(c.args);
+    auto [id, where] = splitFirst(c.args);
     Window* w = nullptr;
     if (!needControl(c, id, w))
         return false;
@@ -588,7 +574,7 @@ void setSnapshotWriter(SnapshotWriter writer) { snapshotWriter() = std::move(wri
 
 bool performAction(HWND dialog, std::wstring_view line) {
     const std::wstring text = trim(line);
-    auto [word, rest] = split(text);
+    auto [word, rest] = splitFirst(text);
     Context c{dialog, word, rest, {}};
     if (text.empty()) {
         // Enter, where the keyboard focus is.

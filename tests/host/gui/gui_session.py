@@ -191,13 +191,29 @@ class Session:
         self.click(x + CLOSE_BUTTON[0], y + CLOSE_BUTTON[1])
         self.wait_for(r"\nCommand: ", count=before + 1, what="the dialog's end")
 
-        # Save and list from the command line, then close the window.
+        # The wheel zooms about the cursor (the sign under it stays there), the middle
+        # button drags the view, Home shows the extents again.
+        self.xdotool("mousemove", *SIGNS[0])
+        for _ in range(4):
+            self.xdotool("click", 4)
+        self.picture("zoomed.png")
+        self.xdotool("mousedown", 2)
+        self.xdotool("mousemove", SIGNS[0][0] + 200, SIGNS[0][1] + 100)
+        self.xdotool("mouseup", 2)
+        self.picture("panned.png")
+        self.xdotool("key", "Home")
+
+        # Save and list from the command line (Up brings the listing back), then close the
+        # window.
         saved = os.path.join(self.work, "gui.dwg")
         self.type_line(".save gui.dwg")
         self.wait_for(r"Command: \.save [^\n]*\n", what="the save")
         self.type_line(".list")
         self.wait_for(r"Command: \.list\n(.*\n)*Command: $", what="the listing")
         self.picture("saved.png")
+        self.xdotool("key", "Up")
+        self.xdotool("key", "Return")
+        self.wait_for(r"Command: \.list\n", count=2, what="the listing recalled with Up")
         self.xdotool("key", "ctrl+d")
         try:
             status = self.cadhost_process.wait(60 * PATIENCE)
@@ -236,7 +252,7 @@ def replay(cadhost, install, work, points):
     """The same actions as a session script."""
     route, signs = points[:3], points[3:5]
     script = ["TavrixDrogaEwakuacyjna"] + route + ["", "Tavrix", "tree Tavrix/Fire equipment", "list 20001 #0",
-              "type 20005 60", "click Insert"] + signs + ["ESC", "click Close", ".list"]
+              "type 20005 60", "click Insert"] + signs + ["ESC", "click Close", ".list", ".list"]
     path = os.path.join(work, "replay.scr")
     with open(path, "w", encoding="utf-8") as f:
         f.write("\n".join(script) + "\n")
@@ -276,7 +292,7 @@ def main():
     by_script = replay(cadhost, install, work, points)
     if not by_hand or by_hand != by_script:
         fail("the drawing made by hand lists\n%s\nthe same actions by script\n%s" % (by_hand, by_script))
-    added = by_hand.splitlines()[-3:]
+    added = by_hand.splitlines()[-3:]  # of the second listing
     if not (added[0].startswith("LWPOLYLINE layer=0") and all(" F001 at " in a and "scale=60" in a for a in added[1:])):
         fail("expected the route and two references of F001 at scale 60 last, got:\n" + "\n".join(added))
     print("the listing of the drawing made by hand equals the script's")

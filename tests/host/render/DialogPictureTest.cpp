@@ -19,6 +19,7 @@ using platform::res::DialogResource;
 
 constexpr DWORD kChild = WS_CHILD | WS_VISIBLE;
 
+// clang-format off
 const DialogControl kControls[] = {
     {L"STATIC", {0, L"Name"}, -1, kChild, 0, 0, 5, 7, 30, 8},
     {L"EDIT", {0, L"Fire exit"}, 1001, kChild | WS_TABSTOP | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE, 0, 40, 5, 70, 12},
@@ -37,6 +38,7 @@ const DialogControl kControls[] = {
 const DialogResource kDialog = {{1, nullptr}, 0x409, DS_SETFONT | DS_MODALFRAME | WS_POPUP | WS_CAPTION | WS_SYSMENU,
                                 0, 0, 0, 0, 250, 143, L"Signs", {0, nullptr}, nullptr, 8, 400, 0, 1, L"MS Shell Dlg",
                                 kControls, sizeof kControls / sizeof kControls[0]};
+// clang-format on
 
 /// The test dialog with some state in every control.
 HWND makeDialog() {
