@@ -16,12 +16,6 @@ namespace {
 
 namespace hr = host::render;
 
-// Entities visited for one picture before the walk stops: references that multiply from
-// level to level (two references of the next block, forty levels deep) would never end.
-constexpr std::size_t kMaxVisits = 8'000'000;
-// Primitives one picture holds at most (under a gigabyte).
-constexpr std::size_t kMaxPrimitives = 4'000'000;
-
 hr::Point2 xy(const ZcGePoint3d& p) { return {p.x, p.y}; }
 
 /// The layer of an entity is displayed (not off, not frozen).
@@ -63,7 +57,8 @@ struct Frame {
 
 class SceneBuilder {
 public:
-    SceneBuilder(hr::Scene& scene, std::vector<std::wstring>* problems) : scene_(scene), problems_(problems) {}
+    SceneBuilder(hr::Scene& scene, std::vector<std::wstring>* problems, const SceneLimits& limits)
+        : scene_(scene), problems_(problems), limits_(limits) {}
 
     void run(ZcDbObjectId block, bool drawAttributeDefinitions) {
         Frame top;
@@ -161,7 +156,7 @@ private:
 
     void add(hr::Primitive p) {
         const Frame& f = stack_.back();
-        if (scene_.items.size() >= kMaxPrimitives) {
+        if (scene_.items.size() >= limits_.primitives) {
             stop();
             return;
         }
@@ -169,10 +164,11 @@ private:
     }
 
     void stop() {
+        const bool full = scene_.items.size() >= limits_.primitives;
         if (!stopped_)
             report(L"the picture is incomplete: the drawing's nested blocks make more than " +
-                   std::to_wstring(scene_.items.size() >= kMaxPrimitives ? kMaxPrimitives : kMaxVisits) +
-                   (scene_.items.size() >= kMaxPrimitives ? L" shapes" : L" entities to draw"));
+                   std::to_wstring(full ? limits_.primitives : limits_.entities) +
+                   (full ? L" shapes" : L" entities to draw"));
         stopped_ = true;
     }
 
@@ -193,6 +189,7 @@ private:
 
     hr::Scene& scene_;
     std::vector<std::wstring>* problems_;
+    SceneLimits limits_;
     std::vector<Frame> stack_;
     std::unordered_map<ZcDbObjectId, bool> onPath_;  // entries stay: no allocation per reference
     std::unordered_set<ZcDbObjectId> reportedCycles_;
@@ -305,7 +302,7 @@ void SceneBuilder::graphics(const EntityGraphics& g, const hr::Color& color) {
 void SceneBuilder::entity(const ZcDbEntity* e) {
     if (!e || e->isErased() || e->visibility() == ZcDb::kInvisible)
         return;
-    if (++visits_ > kMaxVisits) {
+    if (++visits_ > limits_.entities) {
         stop();
         return;
     }
@@ -404,15 +401,15 @@ void SceneBuilder::entity(const ZcDbEntity* e) {
 
 }  // namespace
 
-hr::Scene blockScene(ZcDbObjectId blockRecord, std::vector<std::wstring>* problems) {
+hr::Scene blockScene(ZcDbObjectId blockRecord, std::vector<std::wstring>* problems, const SceneLimits& limits) {
     hr::Scene scene;
     auto* block = peek<ZcDbBlockTableRecord>(blockRecord);
     if (!block)
         return scene;
-    SceneBuilder(scene, problems).run(blockRecord, block->isLayout());
+    SceneBuilder(scene, problems, limits).run(blockRecord, block->isLayout());
     return scene;
 }
 
-void appendEntity(hr::Scene& scene, const ZcDbEntity* entity) { SceneBuilder(scene, nullptr).runEntity(entity); }
+void appendEntity(hr::Scene& scene, const ZcDbEntity* entity) { SceneBuilder(scene, nullptr, {}).runEntity(entity); }
 
 }  // namespace host::db

@@ -23,6 +23,11 @@ constexpr int kPiecesPerSpan = 24;
 constexpr std::size_t kMaxCurvePoints = 20000;
 // Most vertices and faces a mesh is drawn with (a file may claim any count).
 constexpr std::size_t kMaxMeshItems = 1000000;
+// Highest spline degree evaluated (each point costs the square of it); real files stay
+// far below. Higher ones are drawn by their control points.
+constexpr int kMaxDegree = 32;
+// Most cells of an array of references drawn.
+constexpr std::size_t kMaxArrayCells = 100000;
 
 struct P3 {
     double x = 0, y = 0, z = 0;
@@ -97,7 +102,7 @@ P3 normalOf(const Groups& g) {
 std::vector<P3> evaluateSpline(int p, const std::vector<P3>& control, const std::vector<double>& knots,
                                const std::vector<double>& weights) {
     const std::size_t n = control.size();
-    if (p < 1 || n < static_cast<std::size_t>(p) + 1 || knots.size() != n + p + 1) return control;
+    if (p < 1 || p > kMaxDegree || n < static_cast<std::size_t>(p) + 1 || knots.size() != n + p + 1) return control;
     const bool rational = weights.size() == n;
     std::vector<P3> out;
     auto at = [&](std::size_t span, double t) {
@@ -356,7 +361,7 @@ void mesh(const Groups& g, host::db::EntityGraphics& out) {
 /// An array of references (rows and columns): one block drawing per cell.
 void insertArray(const dxf::Insert& d, ZcDbObjectId block, host::db::EntityGraphics& out) {
     const int columns = std::clamp(d.columns, 1, 10000), rows = std::clamp(d.rows, 1, 10000);
-    if (static_cast<std::size_t>(columns) * rows > kMaxMeshItems) return;
+    if (static_cast<std::size_t>(columns) * rows > kMaxArrayCells) return;
     const double angle = d.rotation * kPi / 180;
     for (int r = 0; r < rows; ++r)
         for (int c = 0; c < columns; ++c) {
