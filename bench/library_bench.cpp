@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 
 #include <stdlib.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -64,6 +65,27 @@ BenchLibrary& library() {
     return instance;
 }
 
+/// Processor time (user + system) used so far by the finished child processes, in ms.
+double childProcessorMs() {
+    rusage usage {};
+    getrusage(RUSAGE_CHILDREN, &usage);
+    auto ms = [](const timeval& t) { return t.tv_sec * 1e3 + t.tv_usec / 1e3; };
+    return ms(usage.ru_utime) + ms(usage.ru_stime);
+}
+
+/// Runs a shell command once per iteration; the counter child_cpu_ms is the command's own
+/// processor time per run, to set beside the processor time of the plug-in's work on a
+/// machine that is not idle.
+void runCommand(benchmark::State& state, const std::string& command) {
+    const double before = childProcessorMs();
+    for (auto _ : state) {
+        if (std::system(command.c_str()) != 0)
+            state.SkipWithError("command failed");
+    }
+    state.counters["child_cpu_ms"] =
+        benchmark::Counter(childProcessorMs() - before, benchmark::Counter::kAvgIterations);
+}
+
 void loadAliases() {
     if (!SignNamesAliases::isLoaded())
         SignNamesAliases::load(L"L:\\Alias.csv");
@@ -107,12 +129,7 @@ void BM_FindInLibrary(benchmark::State& state) {
 BENCHMARK(BM_FindInLibrary)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_FindCommandOnTheSameTree(benchmark::State& state) {
-    const std::string command = "find '" + library().root + "' -iname '*exit*.dwg' > /dev/null";
-    for (auto _ : state) {
-        const int status = std::system(command.c_str());
-        if (status != 0)
-            state.SkipWithError("find failed");
-    }
+    runCommand(state, "find '" + library().root + "' -iname '*exit*.dwg' > /dev/null");
 }
 BENCHMARK(BM_FindCommandOnTheSameTree)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -134,11 +151,7 @@ void BM_BuildLibraryTree(benchmark::State& state) {
 BENCHMARK(BM_BuildLibraryTree)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_FindListingTheSameTree(benchmark::State& state) {
-    const std::string command = "find '" + library().root + "' > /dev/null";
-    for (auto _ : state) {
-        if (std::system(command.c_str()) != 0)
-            state.SkipWithError("find failed");
-    }
+    runCommand(state, "find '" + library().root + "' > /dev/null");
 }
 BENCHMARK(BM_FindListingTheSameTree)->Unit(benchmark::kMillisecond)->UseRealTime();
 

@@ -28,13 +28,16 @@ Tavrix_sign_dlg* Tavrix_Signs_DirTree::findDialog() {
 }
 
 HTREEITEM Tavrix_Signs_DirTree::addFolder(const CString& path, HTREEITEM parent) {
-    HTREEITEM result = UI_DirTree::addFolder(path, parent);
-    UI_StringArray titles;
-    FileEntry(path).fileTitles(L".dwg", titles);
+    // One listing gives the subfolders to mirror and the signs to remember; the signs of the
+    // subtree go into allSigns before the folder's own.
+    parent = folderParent(path, parent);
+    UI_StringArray names, titles;
+    FileEntry(path).subfoldersAndFileTitles(L".dwg", names, titles);
+    addSubfolders(path, parent, names);
     const int count = static_cast<int>(titles.GetSize());
     for (int i = 0; i < count; ++i)
         allSigns.Add(FileEntry(titles.GetAt(i) + L".dwg", path, CString()).path());
-    return result;
+    return parent;
 }
 
 void Tavrix_Signs_DirTree::filterSigns(const CString& text, CStringArray& result) {

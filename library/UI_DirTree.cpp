@@ -22,15 +22,22 @@ HTREEITEM UI_DirTree::addPaths(const CStringArray& paths, HTREEITEM parent) {
 }
 
 HTREEITEM UI_DirTree::addFolder(const CString& path, HTREEITEM parent) {
-    if (!parent)
-        parent = insertPathItem(path, nullptr, path);
+    parent = folderParent(path, parent);
     UI_StringArray names;
     FileEntry(path).subfolders(names);
+    addSubfolders(path, parent, names);
+    return parent;
+}
+
+HTREEITEM UI_DirTree::folderParent(const CString& path, HTREEITEM parent) {
+    return parent ? parent : insertPathItem(path, nullptr, path);
+}
+
+void UI_DirTree::addSubfolders(const CString& path, HTREEITEM parent, const CStringArray& names) {
     const int count = static_cast<int>(names.GetSize());
     for (int i = 0; i < count; ++i) {
         HTREEITEM child = insertItem(names.GetAt(i), parent);
         setItemPath(child, FileEntry(names.GetAt(i), path, CString()).path());
         addFolder(path + L"\\" + names.GetAt(i), child);
     }
-    return parent;
 }

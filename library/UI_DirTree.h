@@ -12,4 +12,10 @@ public:
     /// Mirrors the subfolders of path below parent, recursively, in the file system's order;
     /// with no parent a top-level item labelled with the path is made first. The parent.
     virtual HTREEITEM addFolder(const CString& path, HTREEITEM parent);
+
+protected:
+    /// parent, or, when there is none, a new top-level item labelled with path.
+    HTREEITEM folderParent(const CString& path, HTREEITEM parent);
+    /// One child of parent per subfolder name of path, each mirrored through addFolder.
+    void addSubfolders(const CString& path, HTREEITEM parent, const CStringArray& names);
 };

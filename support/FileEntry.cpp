@@ -5,6 +5,13 @@
 #include <shlwapi.h>
 #include <stdio.h>
 
+namespace {
+
+/// A file title worth listing: not empty, "." or "..".
+bool isListedTitle(const CString& title) { return !title.IsEmpty() && title != L"." && title != L".."; }
+
+}  // namespace
+
 FileEntry::FileEntry() = default;
 
 FileEntry::FileEntry(const CString& path) : path_(normalizePath(path)) { file_.SetFilePath(path); }
@@ -78,6 +85,25 @@ void FileEntry::subfolders(CStringArray& names) const {
 
 void FileEntry::fileTitles(const CString& ext, CStringArray& titles) const {
     listFileTitles(path_ + L"\\*" + ext, titles);
+}
+
+void FileEntry::subfoldersAndFileTitles(const CString& ext, CStringArray& names, CStringArray& titles) const {
+    const CString spec = L"*" + ext;
+    CFileFind finder;
+    BOOL more = finder.FindFile(path_ + L"\\*");
+    while (more) {
+        more = finder.FindNextFile();
+        if (finder.IsDots())
+            continue;
+        if (finder.IsDirectory()) {
+            names.Add(finder.GetFileName());
+            continue;
+        }
+        const CString title = finder.GetFileTitle();
+        if (PathMatchSpecW(finder.GetFileName(), spec) && isListedTitle(title))
+            titles.Add(title);
+    }
+    finder.Close();
 }
 
 bool FileEntry::readLinesWithMode(const wchar_t* mode, CStringArray& lines) const {
@@ -158,9 +184,8 @@ void listFileTitles(const CString& pattern, CStringArray& titles) {
         if (finder.IsDirectory())
             continue;
         const CString title = finder.GetFileTitle();
-        if (title.IsEmpty() || title == L"." || title == L"..")
-            continue;
-        titles.Add(title);
+        if (isListedTitle(title))
+            titles.Add(title);
     }
     finder.Close();
 }

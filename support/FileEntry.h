@@ -36,6 +36,8 @@ public:
     void subfolders(CStringArray& names) const;
     /// Appends the titles of the files of this folder whose names end with extension.
     void fileTitles(const CString& extension, CStringArray& titles) const;
+    /// subfolders and fileTitles from one listing of the folder, each in the listing's order.
+    void subfoldersAndFileTitles(const CString& extension, CStringArray& names, CStringArray& titles) const;
     /// Appends the lines of a UTF-16 text file (a byte-order mark chooses UTF-16LE or UTF-8;
     /// without one UTF-16LE), without their line ends. False, list unchanged, when the file
     /// cannot be opened.

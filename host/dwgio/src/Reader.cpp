@@ -237,7 +237,9 @@ struct Reader {
                     bulges.append(path.hasBulge ? v.bulge : 0.0);
                 }
             } else {
-                for (const dxf::HatchEdge& e : path.edges) {
+                std::vector<dxf::HatchEdge> edges = path.edges;
+                orderLineEdges(edges);
+                for (const dxf::HatchEdge& e : edges) {
                     if (e.type == dxf::HatchEdge::Type::Line) {
                         points.append(ZcGePoint2d(e.x0, e.y0));
                         bulges.append(0.0);
@@ -402,6 +404,11 @@ struct Reader {
             e->setNormal(vec(d->extrusion));
             e->setPatternAngle(rad(d->patternAngle));
             e->setPatternScale(d->patternScale);
+            for (const host::render::PatternLine& l : patternLines(d->patternLines)) {
+                ZcGeDoubleArray dashes;
+                for (double v : l.dashes) dashes.append(v);
+                (void)e->appendPatternDefinition(l.angle, l.base.x, l.base.y, l.offset.x, l.offset.y, dashes);
+            }
             if (hatchLoops(*d, *e)) return e;
             delete e;
         }
@@ -428,8 +435,10 @@ struct Reader {
                 return e;
             }
         }
-        // Kept whole: the entity is written back from what was read.
-        return new host::db::UnknownEntity(widen(src.type));
+        // Kept whole: the entity is written back from what was read, and drawn from it.
+        auto* kept = new host::db::UnknownEntity(widen(src.type));
+        kept->setGraphics(entityGraphics(src, [&](const std::string& name) { return find(blocks, name); }));
+        return kept;
     }
 
     /// Adds the database entity for `src`; an entity kept whole is moved into the kept file.

@@ -9,6 +9,10 @@
 
 #include <cstdio>
 
+namespace platform {
+class FolderSearch;
+}
+
 class CFileException : public CException {
     DECLARE_DYNAMIC(CFileException)
 public:
@@ -169,7 +173,7 @@ public:
     FILE* m_pStream;
 };
 
-/// A folder search over FindFirstFileW / FindNextFileW.
+/// A folder search (the listing of FindFirstFileW).
 class CFileFind : public CObject {
     DECLARE_DYNAMIC(CFileFind)
 public:
@@ -205,8 +209,8 @@ public:
     virtual BOOL MatchesMask(DWORD mask) const;
 
 private:
-    WIN32_FIND_DATAW* m_pFoundInfo;
-    WIN32_FIND_DATAW* m_pNextInfo;
-    HANDLE m_hContext;
+    // The listing; an entry's times, size and permissions are looked up only when asked for.
+    platform::FolderSearch* m_pSearch;
+    INT_PTR m_nCurrent;  // -1 before the first FindNextFile
     CString m_strRoot;
 };

@@ -1,26 +1,22 @@
-// CFileFind: a folder search with the class library's semantics over FindFirstFileW.
+// CFileFind: a folder search with the class library's semantics over FindFirstFileW's listing.
 #include <afx.h>
 #include <afxfile.h>
 
+#include "platform/FolderSearch.h"
 #include "platform/Paths.h"
 
 #include <cstring>
-#include <utility>
 
 IMPLEMENT_DYNAMIC(CFileFind, CObject)
 
-CFileFind::CFileFind() : m_pFoundInfo(nullptr), m_pNextInfo(nullptr), m_hContext(nullptr) {}
+CFileFind::CFileFind() : m_pSearch(nullptr), m_nCurrent(-1) {}
 
 CFileFind::~CFileFind() { Close(); }
 
 void CFileFind::Close() {
-    delete m_pFoundInfo;
-    m_pFoundInfo = nullptr;
-    delete m_pNextInfo;
-    m_pNextInfo = nullptr;
-    if (m_hContext && m_hContext != INVALID_HANDLE_VALUE)
-        FindClose(m_hContext);
-    m_hContext = nullptr;
+    delete m_pSearch;
+    m_pSearch = nullptr;
+    m_nCurrent = -1;
 }
 
 BOOL CFileFind::FindFile(LPCWSTR name, DWORD) {
@@ -31,9 +27,8 @@ BOOL CFileFind::FindFile(LPCWSTR name, DWORD) {
         SetLastError(ERROR_BAD_ARGUMENTS);
         return FALSE;
     }
-    m_pNextInfo = new WIN32_FIND_DATAW{};
-    m_hContext = FindFirstFileW(name, m_pNextInfo);
-    if (m_hContext == INVALID_HANDLE_VALUE) {
+    m_pSearch = new platform::FolderSearch;
+    if (!m_pSearch->start(name)) {
         const DWORD error = GetLastError();
         Close();
         SetLastError(error);
@@ -47,15 +42,20 @@ BOOL CFileFind::FindFile(LPCWSTR name, DWORD) {
 }
 
 BOOL CFileFind::FindNextFile() {
-    if (!m_hContext || m_hContext == INVALID_HANDLE_VALUE)
+    if (!m_pSearch)
         return FALSE;
-    if (!m_pFoundInfo)
-        m_pFoundInfo = new WIN32_FIND_DATAW{};
-    std::swap(m_pFoundInfo, m_pNextInfo);
-    return FindNextFileW(m_hContext, m_pNextInfo);
+    const INT_PTR count = static_cast<INT_PTR>(m_pSearch->size());
+    if (m_nCurrent + 1 < count)
+        ++m_nCurrent;
+    if (m_nCurrent + 1 < count)
+        return TRUE;
+    SetLastError(ERROR_NO_MORE_FILES);
+    return FALSE;
 }
 
-CString CFileFind::GetFileName() const { return m_pFoundInfo ? CString(m_pFoundInfo->cFileName) : CString(); }
+CString CFileFind::GetFileName() const {
+    return m_pSearch && m_nCurrent >= 0 ? CString(m_pSearch->name(static_cast<size_t>(m_nCurrent)).c_str()) : CString();
+}
 
 CString CFileFind::GetFilePath() const {
     CString path = m_strRoot;
@@ -76,25 +76,33 @@ CString CFileFind::GetFileURL() const { return L"file://" + GetFilePath(); }
 CString CFileFind::GetRoot() const { return m_strRoot; }
 
 ULONGLONG CFileFind::GetLength() const {
-    if (!m_pFoundInfo)
+    if (!m_pSearch || m_nCurrent < 0)
         return 0;
-    return (static_cast<ULONGLONG>(m_pFoundInfo->nFileSizeHigh) << 32) | m_pFoundInfo->nFileSizeLow;
+    const WIN32_FIND_DATAW& data = m_pSearch->data(static_cast<size_t>(m_nCurrent));
+    return (static_cast<ULONGLONG>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
 }
 
 BOOL CFileFind::GetLastWriteTime(FILETIME* time) const {
-    if (!m_pFoundInfo || !time)
+    if (!m_pSearch || m_nCurrent < 0 || !time)
         return FALSE;
-    *time = m_pFoundInfo->ftLastWriteTime;
+    *time = m_pSearch->data(static_cast<size_t>(m_nCurrent)).ftLastWriteTime;
     return TRUE;
 }
 
 BOOL CFileFind::IsDots() const {
-    if (!m_pFoundInfo || !IsDirectory())
+    if (!IsDirectory())
         return FALSE;
-    const wchar_t* name = m_pFoundInfo->cFileName;
-    return (name[0] == L'.' && (name[1] == L'\0' || (name[1] == L'.' && name[2] == L'\0'))) ? TRUE : FALSE;
+    const std::wstring& name = m_pSearch->name(static_cast<size_t>(m_nCurrent));
+    return name == L"." || name == L".." ? TRUE : FALSE;
 }
 
 BOOL CFileFind::MatchesMask(DWORD mask) const {
-    return m_pFoundInfo && (m_pFoundInfo->dwFileAttributes & mask) ? TRUE : FALSE;
+    if (!m_pSearch || m_nCurrent < 0)
+        return FALSE;
+    const size_t index = static_cast<size_t>(m_nCurrent);
+    // Folder, file and hidden are known from the listing; other attributes take a look-up.
+    const DWORD attributes = (mask & ~platform::FolderSearch::kListedAttributes) == 0
+                                 ? m_pSearch->listedAttributes(index)
+                                 : m_pSearch->data(index).dwFileAttributes;
+    return attributes & mask ? TRUE : FALSE;
 }

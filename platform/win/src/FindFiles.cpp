@@ -1,6 +1,7 @@
 // Folder searches: FindFirstFileW / FindNextFileW / FindClose with the Windows wildcard rules.
 #include "FileInfo.h"
 #include "WinInternal.h"
+#include "platform/FolderSearch.h"
 #include "platform/Paths.h"
 #include "platform/Session.h"
 
@@ -14,18 +15,13 @@
 namespace platform::detail {
 namespace {
 
-class FindObject : public KernelObject {
-public:
-    std::vector<WIN32_FIND_DATAW> entries;
-    size_t next = 0;
-};
-
 bool hasWildcards(std::wstring_view pattern) { return pattern.find_first_of(L"*?") != std::wstring_view::npos; }
 
 std::string join(const std::string& folder, const std::string& name) {
     return folder.empty() || folder.back() == '/' ? folder + name : folder + "/" + name;
 }
 
+/// stat, or lstat for a link that leads nowhere.
 bool statEntry(const std::string& path, struct stat& st) {
     return stat(path.c_str(), &st) == 0 || lstat(path.c_str(), &st) == 0;
 }
@@ -34,6 +30,10 @@ bool statEntry(const std::string& path, struct stat& st) {
 /// not along the whole path again.
 bool statEntryAt(int folder, const char* name, struct stat& st) {
     return fstatat(folder, name, &st, 0) == 0 || fstatat(folder, name, &st, AT_SYMLINK_NOFOLLOW) == 0;
+}
+
+DWORD hiddenAttribute(std::wstring_view name) {
+    return !name.empty() && name[0] == L'.' && name != L"." && name != L".." ? FILE_ATTRIBUTE_HIDDEN : 0;
 }
 
 }  // namespace
@@ -51,9 +51,7 @@ DWORD attributesFor(const struct stat& st, std::wstring_view name) {
     DWORD attributes = S_ISDIR(st.st_mode) ? FILE_ATTRIBUTE_DIRECTORY : FILE_ATTRIBUTE_ARCHIVE;
     if (!(st.st_mode & S_IWUSR))
         attributes |= FILE_ATTRIBUTE_READONLY;
-    if (!name.empty() && name[0] == L'.' && name != L"." && name != L"..")
-        attributes |= FILE_ATTRIBUTE_HIDDEN;
-    return attributes;
+    return attributes | hiddenAttribute(name);
 }
 
 void fillFindData(const struct stat& st, std::wstring_view name, WIN32_FIND_DATAW& data) {
@@ -103,15 +101,53 @@ bool mapPath(LPCWSTR windowsPath, std::string& unixPath) {
 
 }  // namespace platform::detail
 
-using namespace platform;
-using namespace platform::detail;
+namespace platform {
 
-HANDLE FindFirstFileW(LPCWSTR lpFileName, LPWIN32_FIND_DATAW lpFindFileData) {
-    if (!lpFileName || !lpFindFileData) {
-        SetLastError(ERROR_INVALID_PARAMETER);
-        return INVALID_HANDLE_VALUE;
+struct FolderSearch::Entry {
+    std::string unixName;
+    std::wstring name;
+    DWORD listed = 0;
+    std::unique_ptr<WIN32_FIND_DATAW> data;  // looked up on first use
+};
+
+FolderSearch::FolderSearch() = default;
+
+FolderSearch::~FolderSearch() { close(); }
+
+void FolderSearch::close() {
+    if (folder_)
+        closedir(static_cast<DIR*>(folder_));
+    folder_ = nullptr;
+}
+
+bool FolderSearch::lookUp(const std::string& unixName, struct stat& st) const {
+    return folder_ ? detail::statEntryAt(dirfd(static_cast<DIR*>(folder_)), unixName.c_str(), st)
+                   : detail::statEntry(detail::join(unixFolder_, unixName), st);
+}
+
+size_t FolderSearch::size() const { return entries_.size(); }
+
+const std::wstring& FolderSearch::name(size_t index) const { return entries_.at(index).name; }
+
+DWORD FolderSearch::listedAttributes(size_t index) const { return entries_.at(index).listed; }
+
+const WIN32_FIND_DATAW& FolderSearch::data(size_t index) const {
+    const Entry& entry = entries_.at(index);
+    if (!entry.data) {
+        auto data = std::make_unique<WIN32_FIND_DATAW>();
+        struct stat st {};
+        const bool found = lookUp(entry.unixName, st);
+        detail::fillFindData(st, entry.name, *data);
+        if (!found)
+            data->dwFileAttributes = entry.listed;
+        const_cast<Entry&>(entry).data = std::move(data);
     }
-    const std::wstring_view path(lpFileName);
+    return *entry.data;
+}
+
+bool FolderSearch::start(std::wstring_view path) {
+    close();
+    entries_.clear();
     const size_t cut = path.find_last_of(L"\\/");
     std::wstring folder;
     std::wstring pattern;
@@ -127,76 +163,115 @@ HANDLE FindFirstFileW(LPCWSTR lpFileName, LPWIN32_FIND_DATAW lpFindFileData) {
     }
     if (pattern.empty()) {
         SetLastError(ERROR_FILE_NOT_FOUND);
-        return INVALID_HANDLE_VALUE;
+        return false;
     }
-    const std::string unixFolder = toUnixPath(folder);
-    struct stat folderStat {};
-    if (unixFolder.empty() || stat(unixFolder.c_str(), &folderStat) != 0 || !S_ISDIR(folderStat.st_mode)) {
+    unixFolder_ = toUnixPath(folder);
+    if (unixFolder_.empty()) {
         SetLastError(ERROR_PATH_NOT_FOUND);
-        return INVALID_HANDLE_VALUE;
+        return false;
     }
 
-    auto search = std::make_unique<FindObject>();
-    auto add = [&](const std::string& unixName, const std::wstring& name) {
+    // An entry whose kind the listing does not tell (a link, an unknown type) is looked up
+    // at once; it is left out when it cannot be.
+    auto add = [&](const std::string& unixName, std::wstring name, unsigned char type,
+                   const struct stat* known = nullptr) {
         struct stat st {};
-        if (!statEntry(join(unixFolder, unixName), st))
-            return;
-        WIN32_FIND_DATAW data;
-        fillFindData(st, name, data);
-        search->entries.push_back(data);
+        if (!known && type != DT_DIR && type != DT_REG) {
+            if (!lookUp(unixName, st))
+                return;
+            known = &st;
+        }
+        Entry entry;
+        if (known) {
+            entry.data = std::make_unique<WIN32_FIND_DATAW>();
+            detail::fillFindData(*known, name, *entry.data);
+            entry.listed = entry.data->dwFileAttributes & kListedAttributes;
+        } else {
+            entry.listed = (type == DT_DIR ? FILE_ATTRIBUTE_DIRECTORY : FILE_ATTRIBUTE_ARCHIVE) | detail::hiddenAttribute(name);
+        }
+        entry.unixName = unixName;
+        entry.name = std::move(name);
+        entries_.push_back(std::move(entry));
+    };
+    // A folder that cannot be opened is missing (or no folder) unless it refuses access.
+    auto openFolder = [&]() {
+        folder_ = opendir(unixFolder_.c_str());
+        if (!folder_) {
+            if (errno == ENOENT || errno == ENOTDIR)
+                SetLastError(ERROR_PATH_NOT_FOUND);
+            else
+                detail::setLastErrorFromErrno(errno);
+        }
+        return folder_ != nullptr;
     };
 
-    if (!hasWildcards(pattern)) {
+    if (!detail::hasWildcards(pattern)) {
         // One entry: the exact name first, then a case-insensitive scan.
         const std::string exact = toUtf8(pattern);
         struct stat st {};
-        if (pattern != L"." && pattern != L".." && lstat(join(unixFolder, exact).c_str(), &st) == 0) {
-            add(exact, pattern);
-        } else if (DIR* dir = opendir(unixFolder.c_str())) {
-            while (dirent* entry = readdir(dir)) {
-                const std::wstring name = fromUtf8(entry->d_name);
-                if (equalsNoCase(name, pattern)) {
-                    add(entry->d_name, name);
+        if (pattern != L"." && pattern != L".." && detail::statEntry(detail::join(unixFolder_, exact), st)) {
+            add(exact, pattern, DT_UNKNOWN, &st);
+        } else {
+            if (!openFolder())
+                return false;
+            while (dirent* entry = readdir(static_cast<DIR*>(folder_))) {
+                std::wstring name = fromUtf8(entry->d_name);
+                if (detail::equalsNoCase(name, pattern)) {
+                    add(entry->d_name, std::move(name), entry->d_type);
                     break;
                 }
             }
-            closedir(dir);
         }
     } else {
-        DIR* dir = opendir(unixFolder.c_str());
-        if (!dir) {
-            setLastErrorFromErrno(errno);
-            return INVALID_HANDLE_VALUE;
-        }
+        if (!openFolder())
+            return false;
         // Windows lists "." and ".." first, except at a drive's root.
-        const std::wstring windowsFolder = fullWindowsPath(folder);
-        const bool driveRoot = windowsFolder.size() <= 3;
-        if (!driveRoot) {
+        if (fullWindowsPath(folder).size() > 3) {
             for (const char* dots : {".", ".."})
                 if (matchesWildcard(pattern, fromUtf8(dots)))
-                    add(dots, fromUtf8(dots));
+                    add(dots, fromUtf8(dots), DT_DIR);
         }
-        const int folderFd = dirfd(dir);
-        while (dirent* entry = readdir(dir)) {
+        while (dirent* entry = readdir(static_cast<DIR*>(folder_))) {
             if (std::strcmp(entry->d_name, ".") == 0 || std::strcmp(entry->d_name, "..") == 0)
                 continue;
-            const std::wstring name = fromUtf8(entry->d_name);
-            if (!matchesWildcard(pattern, name))
-                continue;
-            struct stat st {};
-            if (!statEntryAt(folderFd, entry->d_name, st))
-                continue;
-            WIN32_FIND_DATAW data;
-            fillFindData(st, name, data);
-            search->entries.push_back(data);
+            std::wstring name = fromUtf8(entry->d_name);
+            if (matchesWildcard(pattern, name))
+                add(entry->d_name, std::move(name), entry->d_type);
         }
-        closedir(dir);
     }
-    if (search->entries.empty()) {
+    if (entries_.empty()) {
+        close();
         SetLastError(ERROR_FILE_NOT_FOUND);
+        return false;
+    }
+    SetLastError(ERROR_SUCCESS);
+    return true;
+}
+
+}  // namespace platform
+
+namespace {
+
+class FindObject : public platform::detail::KernelObject {
+public:
+    platform::FolderSearch search;
+    size_t next = 0;
+};
+
+}  // namespace
+
+using namespace platform;
+using namespace platform::detail;
+
+HANDLE FindFirstFileW(LPCWSTR lpFileName, LPWIN32_FIND_DATAW lpFindFileData) {
+    if (!lpFileName || !lpFindFileData) {
+        SetLastError(ERROR_INVALID_PARAMETER);
         return INVALID_HANDLE_VALUE;
     }
-    *lpFindFileData = search->entries[0];
+    auto search = std::make_unique<FindObject>();
+    if (!search->search.start(lpFileName))
+        return INVALID_HANDLE_VALUE;
+    *lpFindFileData = search->search.data(0);
     search->next = 1;
     SetLastError(ERROR_SUCCESS);
     return registerHandle(std::move(search));
@@ -208,11 +283,11 @@ BOOL FindNextFileW(HANDLE hFindFile, LPWIN32_FIND_DATAW lpFindFileData) {
         SetLastError(ERROR_INVALID_HANDLE);
         return FALSE;
     }
-    if (search->next >= search->entries.size()) {
+    if (search->next >= search->search.size()) {
         SetLastError(ERROR_NO_MORE_FILES);
         return FALSE;
     }
-    *lpFindFileData = search->entries[search->next++];
+    *lpFindFileData = search->search.data(search->next++);
     return TRUE;
 }
 

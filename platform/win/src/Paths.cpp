@@ -219,6 +219,21 @@ std::string resolve(const WinPath& path, std::vector<std::wstring>* realNames) {
     std::string current = driveFolder(path.drive);
     if (current.empty())
         return {};
+    // A path spelled as it is on disk takes one look-up; only a miss resolves the
+    // components one by one.
+    if (!path.components.empty()) {
+        std::string whole = current;
+        for (const std::wstring& component : path.components)
+            whole = join(whole, toUtf8(component));
+        struct stat st {};
+        if (lstat(whole.c_str(), &st) == 0) {
+            if (realNames)
+                realNames->insert(realNames->end(), path.components.begin(), path.components.end());
+            if (path.trailingSeparator && whole.back() != '/')
+                whole += '/';
+            return whole;
+        }
+    }
     bool resolving = true;
     for (const std::wstring& component : path.components) {
         std::string name = toUtf8(component);

@@ -5,6 +5,8 @@
 #include <afxfile.h>
 #include <windows.h>
 
+#include <filesystem>
+#include <map>
 #include <vector>
 
 using tavrix::test::TempDriveTest;
@@ -134,6 +136,60 @@ TEST_F(WinPathsTest, FileFindGivesPathAsSearchedWithRealName) {
     EXPECT_EQ(folders, 1);
     EXPECT_EQ(files, 1);
     EXPECT_FALSE(find.FindFile(L"C:\\Lib\\none.dwg"));
+}
+
+// Sizes, times and permissions are looked up when asked for, after the listing: they must
+// still be the entry's own, and a link counts as what it leads to.
+TEST_F(WinPathsTest, FileFindLooksUpTheCurrentEntrysFacts) {
+    drive.write("Lib/a.dwg", "abc");
+    drive.write("Lib/b.dwg", "abcdefg");
+    const std::string lib = drive.root().string() + "/Lib";
+    std::filesystem::create_directory(lib + "/Sub");
+    std::filesystem::create_directory_symlink(lib + "/Sub", lib + "/Link");
+    std::filesystem::permissions(lib + "/b.dwg", std::filesystem::perms::owner_write, std::filesystem::perm_options::remove);
+
+    struct Seen {
+        ULONGLONG length;
+        bool folder, readOnly, hidden, timed;
+    };
+    std::map<std::wstring, Seen> seen;
+    CFileFind find;
+    ASSERT_TRUE(find.FindFile(L"C:\\Lib\\*"));
+    BOOL more = TRUE;
+    while (more) {
+        more = find.FindNextFile();
+        FILETIME written{};
+        find.GetLastWriteTime(&written);
+        seen[find.GetFileName().GetString()] = {find.GetLength(), find.IsDirectory() != FALSE,
+                                                find.IsReadOnly() != FALSE, find.IsHidden() != FALSE,
+                                                written.dwHighDateTime != 0};
+    }
+    EXPECT_EQ(seen.size(), 6u);
+    EXPECT_EQ(seen[L"a.dwg"].length, 3u);
+    EXPECT_EQ(seen[L"b.dwg"].length, 7u);
+    EXPECT_FALSE(seen[L"a.dwg"].readOnly);
+    EXPECT_TRUE(seen[L"b.dwg"].readOnly);
+    EXPECT_TRUE(seen[L"a.dwg"].timed);
+    EXPECT_FALSE(seen[L"a.dwg"].folder);
+    EXPECT_TRUE(seen[L"Sub"].folder);
+    EXPECT_TRUE(seen[L"Link"].folder);
+    EXPECT_TRUE(seen[L".."].folder);
+
+    // An entry removed after the listing stays listed as what it was.
+    ASSERT_TRUE(find.FindFile(L"C:\\Lib\\a.dwg"));
+    ASSERT_TRUE(find.FindFile(L"C:\\Lib\\*.dwg"));
+    std::filesystem::remove(lib + "/a.dwg");
+    std::vector<std::wstring> names;
+    more = TRUE;
+    while (more) {
+        more = find.FindNextFile();
+        names.emplace_back(find.GetFileName().GetString());
+        if (names.back() == L"a.dwg") {
+            EXPECT_FALSE(find.IsDirectory() || find.IsReadOnly());
+        }
+    }
+    EXPECT_EQ(names.size(), 2u);
+    std::filesystem::permissions(lib + "/b.dwg", std::filesystem::perms::owner_write, std::filesystem::perm_options::add);
 }
 
 TEST_F(WinPathsTest, FileKeepsPathAttribute) {
