@@ -378,7 +378,7 @@ struct Writer {
         setDimOverride(out, kDimldrblk, arrow ? std::optional(dxf::Tag(1005, handleText(arrow->handle()))) : std::nullopt);
     }
 
-    void entities(const ZcDbBlockTableRecord* btr, std::vector<dxf::Entity>& out, int paperSpace) {
+    void entities(const ZcDbBlockTableRecord* btr, dxf::EntityList& out, int paperSpace) {
         for (ZcDbObjectId id : btr->entityIds()) {
             auto* e = ZcDbEntity::cast(host::db::peekObject(id));
             if (!e || e->isErased()) continue;

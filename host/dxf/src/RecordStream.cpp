@@ -68,6 +68,7 @@ bool RecordStream::next() {
   head_ = pending_;
   tags_.clear();
   havePending_ = false;
+  if (passed_ && ++passedCount_ % 1024 == 0) passed_(head_.value.data());
   while (nextTag(t)) {
     if (t.code == 0) {
       pending_ = t;

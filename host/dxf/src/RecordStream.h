@@ -31,6 +31,8 @@ public:
     progress_ = std::move(progress);
     total_ = total;
   }
+  /// Told now and then where the current record starts: nothing before it is needed again.
+  void setPassed(std::function<void(const char*)> passed) { passed_ = std::move(passed); }
 
 private:
   bool nextTag(TagView& t);
@@ -45,7 +47,8 @@ private:
   std::vector<TagView> tags_;
   std::vector<Status> deferred_;
   std::function<void(int)> progress_;
-  std::size_t total_ = 0, records_ = 0;
+  std::function<void(const char*)> passed_;
+  std::size_t total_ = 0, records_ = 0, passedCount_ = 0;
   int reported_ = -1;
 };
 
