@@ -3,6 +3,7 @@
 // are the dialog's IDOK and IDCANCEL.
 #pragma once
 
+// clang-format off
 #define IDI_NO_PREVIEW               20007  // the sign list's picture of a block without a preview
 #define IDD_TAVRIX_SIGN_DLG          20001  // the sign library dialog
 #define IDC_SIGN_LIST                20001  // list view of the signs of the chosen folder
@@ -22,3 +23,4 @@
 #define IDC_NEW_NAME_LABEL           20015  // label of IDC_NEW_NAME
 #define IDC_REMOVE_FROM_LIBRARY      20016  // button: remove from library
 #define IDC_FILTER                   20017  // combo box: filter
+// clang-format on

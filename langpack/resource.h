@@ -2,6 +2,7 @@
 // that loads the texts (the numbers are fixed: every language pack uses the same ones).
 #pragma once
 
+// clang-format off
 #define IDS_TAVRIX                       62000
 #define IDS_SPECIFY_INSERTION_POINT      62001
 #define IDS_SELECT_OBJECT                62002
@@ -38,3 +39,4 @@
 #define IDS_REPORT_NAME                  62102
 #define IDS_REPORT_DESCRIPTION           62103
 #define IDS_REPORT_QUANTITY              62104
+// clang-format on

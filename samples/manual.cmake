@@ -1,6 +1,7 @@
 # The user manual Tavrix.pdf of the installation, written in groff (ms macros, tables by
 # tbl) and set by gropdf. Its pictures are drawn by cadhost running the demo session on the
-# sample floor plan, as PDF pages that gropdf places (which needs groff -U).
+# sample floor plan (the plan as PDF pages, the library dialog as its snapshot), placed by
+# gropdf (which needs groff -U).
 find_program(GROFF groff)
 find_program(GROPDF gropdf)
 find_program(PYTHON3 python3)
@@ -15,9 +16,11 @@ endif()
 
 set(manual_work ${CMAKE_CURRENT_BINARY_DIR}/manual)
 set(manual_pictures ${manual_work}/pictures.stamp)
-# The pictures the demo writes that the manual shows.
+# The pictures the demo writes that the manual shows; the dialog's snapshot (a PNG) is
+# wrapped into a PDF page by png2pdf.py.
 set(manual_pictures_files storey.pdf plan.pdf)
 add_custom_command(OUTPUT ${manual_pictures}
+  COMMAND ${CMAKE_COMMAND} -E remove_directory ${manual_work}/appdata
   COMMAND ${CMAKE_COMMAND} -E make_directory ${manual_work}
   COMMAND ${CMAKE_COMMAND} -E chdir ${manual_work}
     $<TARGET_FILE:cadhost> --install ${TAVRIX_INSTALL_DIR} --appdata ${manual_work}/appdata
@@ -26,9 +29,11 @@ add_custom_command(OUTPUT ${manual_pictures}
       --script ${CMAKE_CURRENT_SOURCE_DIR}/demo/demo.scr
   COMMAND ${CMAKE_COMMAND} -E chdir ${manual_work}
     ${PYTHON3} ${CMAKE_CURRENT_SOURCE_DIR}/manual/blank_comments.py ${manual_pictures_files}
+  COMMAND ${CMAKE_COMMAND} -E chdir ${manual_work}
+    ${PYTHON3} ${CMAKE_CURRENT_SOURCE_DIR}/manual/png2pdf.py dialog-folder.png dialog.pdf
   COMMAND ${CMAKE_COMMAND} -E touch ${manual_pictures}
   DEPENDS cadhost Tavrix TavrixEN ${CMAKE_CURRENT_SOURCE_DIR}/demo/demo.scr
-    ${CMAKE_CURRENT_SOURCE_DIR}/manual/blank_comments.py
+    ${CMAKE_CURRENT_SOURCE_DIR}/manual/blank_comments.py ${CMAKE_CURRENT_SOURCE_DIR}/manual/png2pdf.py
   COMMENT "Drawing the manual's pictures")
 
 set(manual_output ${TAVRIX_INSTALL_DIR}/Tavrix.pdf)

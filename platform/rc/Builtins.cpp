@@ -7,6 +7,7 @@
 namespace rc {
 
 const std::vector<std::wstring>& builtinDefinitions() {
+    // clang-format off
     static const std::vector<std::wstring> definitions = {
         L"RC_INVOKED 1",
         L"_WIN32 1",
@@ -110,6 +111,7 @@ const std::vector<std::wstring>& builtinDefinitions() {
         L"TBS_AUTOTICKS 0x0001", L"TBS_VERT 0x0002", L"TBS_HORZ 0x0000", L"TBS_BOTH 0x0008",
         L"TBS_NOTICKS 0x0010", L"PBS_SMOOTH 0x01", L"PBS_VERTICAL 0x04",
     };
+    // clang-format on
     return definitions;
 }
 

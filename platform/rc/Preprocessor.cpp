@@ -7,6 +7,7 @@
 #include <sstream>
 #include <sys/stat.h>
 
+#include <platform/text/Blanks.h>
 #include <platform/text/FileBytes.h>
 
 #include "Builtins.h"
@@ -14,6 +15,8 @@
 
 namespace rc {
 namespace {
+
+using platform::text::trim;
 
 constexpr size_t kMaxIncludeDepth = 64;
 constexpr int kMaxExpansionDepth = 256;
@@ -65,16 +68,6 @@ void stripComments(std::wstring& text) {
             break;
         }
     }
-}
-
-std::wstring trim(const std::wstring& s) {
-    size_t a = 0;
-    while (a < s.size() && std::iswspace(static_cast<wint_t>(s[a])))
-        ++a;
-    size_t b = s.size();
-    while (b > a && std::iswspace(static_cast<wint_t>(s[b - 1])))
-        --b;
-    return s.substr(a, b - a);
 }
 
 std::string folderOf(const std::string& path) {

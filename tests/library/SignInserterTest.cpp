@@ -121,6 +121,9 @@ struct NamingCase {
     const wchar_t* gone;    // a block name no longer defined afterwards, or null
 };
 
+// Names the case in ctest's listing by its label rather than its bytes.
+[[maybe_unused]] void PrintTo(const NamingCase& c, std::ostream* out) { *out << c.what; }
+
 class SignInserterNamingTest : public SignInserterTest, public ::testing::WithParamInterface<NamingCase> {};
 
 TEST_P(SignInserterNamingTest, BlockNameAndWhatIsRead) {

@@ -11,6 +11,7 @@ enum Visibility { kInvisible = 1, kVisible = 0 };
 enum SaveType { kDwg = 0, kDxf = 1 };
 
 /// Line weights in hundredths of a millimetre; negative values are the special ones.
+// clang-format off
 enum LineWeight {
     kLnWt000 = 0, kLnWt005 = 5, kLnWt009 = 9, kLnWt013 = 13, kLnWt015 = 15, kLnWt018 = 18,
     kLnWt020 = 20, kLnWt025 = 25, kLnWt030 = 30, kLnWt035 = 35, kLnWt040 = 40, kLnWt050 = 50,
@@ -19,6 +20,7 @@ enum LineWeight {
     kLnWt211 = 211,
     kLnWtByLayer = -1, kLnWtByBlock = -2, kLnWtByLwDefault = -3
 };
+// clang-format on
 
 enum TextHorzMode {
     kTextLeft = 0, kTextCenter = 1, kTextRight = 2, kTextAlign = 3, kTextMid = 4, kTextFit = 5
@@ -31,6 +33,7 @@ enum DwgVersion { kDHL_CURRENT = 0, kDHL_1024 = 27, kDHL_1027 = 31, kDHL_1032 = 
 
 enum CellType { kUnknownCell = 0, kTextCell = 1, kBlockCell = 2, kMultipleContentCell = 3 };
 enum RowType { kUnknownRow = 0, kDataRow = 1, kTitleRow = 2, kHeaderRow = 4 };
+// clang-format off
 enum CellAlignment {
     kTopLeft = 1, kTopCenter = 2, kTopRight = 3, kMiddleLeft = 4, kMiddleCenter = 5,
     kMiddleRight = 6, kBottomLeft = 7, kBottomCenter = 8, kBottomRight = 9
@@ -41,5 +44,6 @@ enum TableBreakOption {
     kTableBreakRepeatBottomLabels = 4, kTableBreakAllowManualPositions = 8,
     kTableBreakAllowManualHeights = 16
 };
+// clang-format on
 enum FlowDirection { kTtoB = 0, kBtoT = 1 };
 }  // namespace ZcDb

@@ -47,6 +47,15 @@ public:
     Zcad::ErrorStatus getLoopAt(int index, Zdesk::Int32& loopType, ZcGePoint2dArray& vertices,
                                 ZcGeDoubleArray& bulges) const;
     Zcad::ErrorStatus removeLoopAt(int index);
+    /// The line families of a pattern fill, in the hatch's plane: angle (radians), base point,
+    /// offset to the next line, and dashes (positive drawn, negative gaps, zero dots). A file
+    /// stores them scaled and turned as drawn; setPattern clears them.
+    int numPatternDefinitions() const { return static_cast<int>(definitions_.size()); }
+    Zcad::ErrorStatus getPatternDefinitionAt(int index, double& angle, double& baseX, double& baseY,
+                                             double& offsetX, double& offsetY, ZcGeDoubleArray& dashes) const;
+    /// eInvalidInput for a value that is not finite.
+    Zcad::ErrorStatus appendPatternDefinition(double angle, double baseX, double baseY, double offsetX,
+                                              double offsetY, const ZcGeDoubleArray& dashes);
     /// Nothing to compute for solid fills; eOk.
     Zcad::ErrorStatus evaluateHatch(bool underEstimateNumLines = false);
 
@@ -71,4 +80,9 @@ private:
     double patternAngle_ = 0.0;
     ZcGeVector3d normal_ = ZcGeVector3d::kZAxis;
     std::vector<Loop> loops_;
+    struct Definition {
+        double angle = 0, baseX = 0, baseY = 0, offsetX = 0, offsetY = 0;
+        std::vector<double> dashes;
+    };
+    std::vector<Definition> definitions_;
 };

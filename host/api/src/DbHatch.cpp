@@ -15,6 +15,39 @@ Zcad::ErrorStatus ZcDbHatch::setPattern(HatchPatternType type, const ZTCHAR* nam
         return Zcad::eInvalidInput;
     patternType_ = type;
     pattern_ = name;
+    definitions_.clear();
+    return Zcad::eOk;
+}
+
+Zcad::ErrorStatus ZcDbHatch::getPatternDefinitionAt(int index, double& angle, double& baseX, double& baseY,
+                                                    double& offsetX, double& offsetY, ZcGeDoubleArray& dashes) const {
+    if (index < 0 || index >= numPatternDefinitions())
+        return Zcad::eInvalidIndex;
+    const Definition& d = definitions_[static_cast<size_t>(index)];
+    angle = d.angle;
+    baseX = d.baseX;
+    baseY = d.baseY;
+    offsetX = d.offsetX;
+    offsetY = d.offsetY;
+    dashes.removeAll();
+    for (double v : d.dashes)
+        dashes.append(v);
+    return Zcad::eOk;
+}
+
+Zcad::ErrorStatus ZcDbHatch::appendPatternDefinition(double angle, double baseX, double baseY, double offsetX,
+                                                     double offsetY, const ZcGeDoubleArray& dashes) {
+    WRITE_CHECK
+    Definition d{angle, baseX, baseY, offsetX, offsetY, {}};
+    bool finite = std::isfinite(angle) && std::isfinite(baseX) && std::isfinite(baseY) && std::isfinite(offsetX) &&
+                  std::isfinite(offsetY);
+    for (double v : dashes) {
+        finite = finite && std::isfinite(v);
+        d.dashes.push_back(v);
+    }
+    if (!finite)
+        return Zcad::eInvalidInput;
+    definitions_.push_back(std::move(d));
     return Zcad::eOk;
 }
 
@@ -106,6 +139,24 @@ Zcad::ErrorStatus ZcDbHatch::subTransformBy(const ZcGeMatrix3d& m) {
         if (mirrored)
             for (double& b : loop.bulges)
                 b = -b;
+    }
+    // Pattern lines follow the plane map: base points as points, offsets and directions as
+    // vectors, dashes by the scale.
+    auto inPlane = [&](double x, double y) {
+        ZcGePoint3d q = toPlane * (m * (fromPlane * ZcGePoint3d(x, y, elevation_)));
+        return ZcGePoint2d(q.x, q.y);
+    };
+    const ZcGePoint2d origin = inPlane(0, 0);
+    for (Definition& d : definitions_) {
+        ZcGePoint2d base = inPlane(d.baseX, d.baseY), offset = inPlane(d.offsetX, d.offsetY),
+                    ahead = inPlane(std::cos(d.angle), std::sin(d.angle));
+        d.baseX = base.x;
+        d.baseY = base.y;
+        d.offsetX = offset.x - origin.x;
+        d.offsetY = offset.y - origin.y;
+        d.angle = std::atan2(ahead.y - origin.y, ahead.x - origin.x);
+        for (double& v : d.dashes)
+            v *= m.scale();
     }
     normal_ = n;
     elevation_ = z;

@@ -7,6 +7,7 @@
 #include "host/Session.h"
 #include "host/SysVars.h"
 #include "host/db/Codec.h"
+#include "host/db/EntityGraphics.h"
 #include "host/db/SessionHooks.h"
 
 using host::db::DatabaseImpl;
@@ -19,6 +20,21 @@ namespace host::db {
 
 ZCRX_DEFINE_MEMBERS(UnknownObject, ZcDbObject);
 ZCRX_DEFINE_MEMBERS(UnknownEntity, ZcDbEntity);
+
+void UnknownEntity::setGraphics(EntityGraphics graphics) {
+    graphics_ = graphics.empty() ? nullptr : std::make_shared<const EntityGraphics>(std::move(graphics));
+}
+
+void UnknownEntity::forEachReference(const std::function<void(ZcDbObjectId&)>& fn) {
+    ZcDbEntity::forEachReference(fn);
+    if (!graphics_ || graphics_->blocks.empty())
+        return;
+    // The blocks drawn are references too (deep clones map them): this entity's own copy.
+    auto own = std::make_shared<EntityGraphics>(*graphics_);
+    for (EntityGraphics::BlockDrawing& b : own->blocks)
+        fn(b.block);
+    graphics_ = std::move(own);
+}
 
 int openObjectCount(const ZcDbDatabase* db) { return db ? db->countOpenObjects() : 0; }
 

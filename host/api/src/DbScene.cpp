@@ -1,20 +1,26 @@
 // Drawing entities as renderer primitives: block scenes for preview icons, thumbnails and
-// exports.
+// exports. Nested references are walked with a stack of our own, not the call stack, so
+// that a file's nesting of any depth is drawn; a block met again inside itself is drawn
+// once and reported.
 #include <cmath>
 #include <memory>
+#include <unordered_map>
+#include <unordered_set>
 
 #include "DbScene.h"
+#include "host/db/EntityGraphics.h"
+#include "host/render/Hatch.h"
 
 namespace host::db {
 namespace {
 
 namespace hr = host::render;
 
-struct Context {
-    hr::Color byBlock = hr::Color::aci(7);
-    int depth = 0;
-    bool drawAttributeDefinitions = false;
-};
+// Entities visited for one picture before the walk stops: references that multiply from
+// level to level (two references of the next block, forty levels deep) would never end.
+constexpr std::size_t kMaxVisits = 8'000'000;
+// Primitives one picture holds at most (under a gigabyte).
+constexpr std::size_t kMaxPrimitives = 4'000'000;
 
 hr::Point2 xy(const ZcGePoint3d& p) { return {p.x, p.y}; }
 
@@ -31,24 +37,170 @@ bool layerShown(const ZcDbEntity* e, hr::Color* layerColor) {
     return !layer->isOff() && !layer->isFrozen();
 }
 
-hr::Color resolve(const ZcCmColor& c, const hr::Color& layerColor, const Context& ctx) {
-    if (c.isByLayer())
-        return layerColor;
-    if (c.isByBlock())
-        return ctx.byBlock;
-    if (c.isByColor())
-        return hr::Color::trueColor(c.red(), c.green(), c.blue());
-    return hr::Color::aci(c.colorIndex());
-}
-
 hr::Transform2D transform2d(const ZcGeMatrix3d& m) {
     return {m.entry[0][0], m.entry[1][0], m.entry[0][1], m.entry[1][1], m.entry[0][3], m.entry[1][3]};
 }
 
-void appendBlock(hr::Scene& scene, ZcDbObjectId blockId, const Context& ctx);
-void append(hr::Scene& scene, const ZcDbEntity* e, const Context& ctx);
+std::wstring blockName(ZcDbObjectId id) {
+    auto* block = peek<ZcDbBlockTableRecord>(id);
+    return block ? block->getNameConst() : L"?";
+}
 
-void appendLeader(hr::Scene& scene, const ZcDbLeader* leader, const hr::Color& color, const Context& ctx) {
+/// One level of the walk: the entities of a block, or parts made for drawing an entity,
+/// placed by one transform with one ByBlock colour.
+struct Frame {
+    const std::vector<ZcDbObjectId>* ids = nullptr;
+    std::vector<std::unique_ptr<ZcDbEntity>> parts;
+    std::size_t next = 0;
+    ZcGeMatrix3d toWorld;
+    hr::Transform2D plane;
+    bool identity = true;
+    hr::Color byBlock = hr::Color::aci(7);
+    ZcDbObjectId block;                        ///< on the path while this frame is open
+    const ZcDbBlockReference* ref = nullptr;  ///< its attributes follow the block's entities
+    bool drawAttributeDefinitions = false;
+};
+
+class SceneBuilder {
+public:
+    SceneBuilder(hr::Scene& scene, std::vector<std::wstring>* problems) : scene_(scene), problems_(problems) {}
+
+    void run(ZcDbObjectId block, bool drawAttributeDefinitions) {
+        Frame top;
+        top.drawAttributeDefinitions = drawAttributeDefinitions;
+        if (!enterBlock(top, block))
+            return;
+        stack_.push_back(std::move(top));
+        walk();
+    }
+
+    void runEntity(const ZcDbEntity* e) {
+        stack_.emplace_back();
+        entity(e);
+        walk();
+    }
+
+private:
+    void walk() {
+        while (!stack_.empty()) {
+            if (stopped_)
+                return;
+            Frame& f = stack_.back();
+            const std::size_t count = f.ids ? f.ids->size() : f.parts.size();
+            if (f.next >= count) {
+                leave();
+                continue;
+            }
+            const std::size_t i = f.next++;
+            entity(f.ids ? peek<ZcDbEntity>((*f.ids)[i]) : f.parts[i].get());
+        }
+    }
+
+    /// Closes the top frame; the attributes of its reference are drawn in the parent's place.
+    void leave() {
+        const ZcDbBlockReference* ref = stack_.back().ref;
+        if (!stack_.back().block.isNull())
+            onPath_[stack_.back().block] = false;
+        stack_.pop_back();
+        if (ref && !stack_.empty())
+            for (const ZcDbObjectId& id : ref->attributeIds())
+                entity(peek<ZcDbEntity>(id));
+    }
+
+    /// Points the frame at the block's entities; false for no block or a block already on
+    /// the path (a cycle: reported once per block).
+    bool enterBlock(Frame& f, ZcDbObjectId blockId) {
+        auto* block = peek<ZcDbBlockTableRecord>(blockId);
+        if (!block)
+            return false;
+        bool& onPath = onPath_[blockId];
+        if (onPath) {
+            if (reportedCycles_.insert(blockId).second)
+                report(L"block \"" + blockName(blockId) + L"\" contains a reference to itself: drawn once");
+            return false;
+        }
+        onPath = true;
+        f.ids = &block->entityIds();
+        f.block = blockId;
+        return true;
+    }
+
+    /// Opens a frame for a block placed by `transform` (in the current frame's coordinates).
+    void pushBlock(ZcDbObjectId blockId, const ZcGeMatrix3d& transform, const hr::Color& byBlock,
+                   const ZcDbBlockReference* ref) {
+        Frame f;
+        f.toWorld = stack_.back().toWorld * transform;
+        f.plane = transform2d(f.toWorld);
+        f.identity = f.plane == hr::Transform2D{};
+        f.byBlock = byBlock;
+        f.ref = ref;
+        if (enterBlock(f, blockId)) {
+            stack_.push_back(std::move(f));
+        } else if (ref) {
+            for (const ZcDbObjectId& id : ref->attributeIds())
+                entity(peek<ZcDbEntity>(id));
+        }
+    }
+
+    /// Opens a frame for entities made to draw one entity, in the current place.
+    void pushParts(std::vector<std::unique_ptr<ZcDbEntity>> parts) {
+        Frame f;
+        const Frame& at = stack_.back();
+        f.toWorld = at.toWorld;
+        f.plane = at.plane;
+        f.identity = at.identity;
+        f.byBlock = at.byBlock;
+        f.parts = std::move(parts);
+        stack_.push_back(std::move(f));
+    }
+
+    void report(const std::wstring& line) {
+        if (problems_)
+            problems_->push_back(line);
+    }
+
+    void add(hr::Primitive p) {
+        const Frame& f = stack_.back();
+        if (scene_.items.size() >= kMaxPrimitives) {
+            stop();
+            return;
+        }
+        scene_.items.push_back(f.identity ? std::move(p) : hr::transformed(p, f.plane));
+    }
+
+    void stop() {
+        if (!stopped_)
+            report(L"the picture is incomplete: the drawing's nested blocks make more than " +
+                   std::to_wstring(scene_.items.size() >= kMaxPrimitives ? kMaxPrimitives : kMaxVisits) +
+                   (scene_.items.size() >= kMaxPrimitives ? L" shapes" : L" entities to draw"));
+        stopped_ = true;
+    }
+
+    hr::Color resolve(const ZcCmColor& c, const hr::Color& layerColor) const {
+        if (c.isByLayer())
+            return layerColor;
+        if (c.isByBlock())
+            return stack_.back().byBlock;
+        if (c.isByColor())
+            return hr::Color::trueColor(c.red(), c.green(), c.blue());
+        return hr::Color::aci(c.colorIndex());
+    }
+
+    void entity(const ZcDbEntity* e);
+    void leader(const ZcDbLeader* leader, const hr::Color& color);
+    void hatch(const ZcDbHatch* hatch, const hr::Color& color);
+    void graphics(const EntityGraphics& g, const hr::Color& color);
+
+    hr::Scene& scene_;
+    std::vector<std::wstring>* problems_;
+    std::vector<Frame> stack_;
+    std::unordered_map<ZcDbObjectId, bool> onPath_;  // entries stay: no allocation per reference
+    std::unordered_set<ZcDbObjectId> reportedCycles_;
+    std::size_t visits_ = 0;
+    bool stopped_ = false;
+};
+
+void SceneBuilder::leader(const ZcDbLeader* leader, const hr::Color& color) {
     int n = leader->numVertices();
     if (n == 0)
         return;
@@ -56,7 +208,7 @@ void appendLeader(hr::Scene& scene, const ZcDbLeader* leader, const hr::Color& c
     for (int i = 0; i < n; ++i)
         line.vertices.push_back({xy(leader->vertexAt(i)), 0, 0, 0});
     line.color = color;
-    scene.add(line);
+    add(line);
     if (!leader->hasArrowHead() || n < 2)
         return;
     double size = leader->dimasz() * (leader->dimscale() > 0.0 ? leader->dimscale() : 1.0);
@@ -65,15 +217,9 @@ void appendLeader(hr::Scene& scene, const ZcDbLeader* leader, const hr::Color& c
     if (size <= 0.0)
         return;
     if (!leader->dimldrblk().isNull()) {
-        hr::Scene arrow;
-        Context inner = ctx;
-        inner.byBlock = color;
-        inner.depth = ctx.depth + 1;
-        appendBlock(arrow, leader->dimldrblk(), inner);
-        hr::Transform2D t = hr::Transform2D::scaling(size, size)
-                                .then(hr::Transform2D::rotation(angle))
-                                .then(hr::Transform2D::translation(tip.x, tip.y));
-        hr::appendTransformed(scene, arrow, t);
+        ZcGeMatrix3d t = ZcGeMatrix3d::translation(ZcGeVector3d(tip.x, tip.y, 0)) *
+                         ZcGeMatrix3d::rotation(angle, ZcGeVector3d::kZAxis) * ZcGeMatrix3d::scaling(size);
+        pushBlock(leader->dimldrblk(), t, color, nullptr);
         return;
     }
     // The default arrow: a closed filled triangle.
@@ -84,21 +230,91 @@ void appendLeader(hr::Scene& scene, const ZcDbLeader* leader, const hr::Color& c
     loop.points = {rot(0, 0), rot(-size, size / 6), rot(-size, -size / 6)};
     fill.loops.push_back(loop);
     fill.color = color;
-    scene.add(fill);
+    add(fill);
 }
 
-void append(hr::Scene& scene, const ZcDbEntity* e, const Context& ctx) {
+void SceneBuilder::hatch(const ZcDbHatch* hatch, const hr::Color& color) {
+    const ZcGeMatrix3d toWorld = ZcGeMatrix3d::planeToWorld(hatch->normal());
+    const double flip = hatch->normal().z < 0 ? -1 : 1;
+    auto world = [&](double x, double y) { return xy(toWorld * ZcGePoint3d(x, y, hatch->elevation())); };
+    std::vector<hr::FillPrim::Loop> plane, loops;
+    for (int i = 0; i < hatch->numLoops(); ++i) {
+        Zdesk::Int32 type = 0;
+        ZcGePoint2dArray points;
+        ZcGeDoubleArray bulges;
+        hatch->getLoopAt(i, type, points, bulges);
+        hr::FillPrim::Loop inPlane, loop;
+        for (int k = 0; k < points.length(); ++k) {
+            const double bulge = bulges.isEmpty() ? 0.0 : bulges[k];
+            inPlane.points.push_back({points[k].x, points[k].y});
+            inPlane.bulges.push_back(bulge);
+            loop.points.push_back(world(points[k].x, points[k].y));
+            loop.bulges.push_back(bulge * flip);
+        }
+        plane.push_back(std::move(inPlane));
+        loops.push_back(std::move(loop));
+    }
+    if (hatch->isSolidFill()) {
+        hr::FillPrim fill;
+        fill.loops = std::move(loops);
+        fill.color = color;
+        if (!fill.loops.empty())
+            add(std::move(fill));
+        return;
+    }
+    // A pattern: its lines cut to the loops (in the hatch's plane), and the loops themselves.
+    std::vector<hr::PatternLine> pattern;
+    for (int i = 0; i < hatch->numPatternDefinitions(); ++i) {
+        hr::PatternLine family;
+        ZcGeDoubleArray dashes;
+        hatch->getPatternDefinitionAt(i, family.angle, family.base.x, family.base.y, family.offset.x, family.offset.y,
+                                      dashes);
+        family.dashes.assign(dashes.begin(), dashes.end());
+        pattern.push_back(std::move(family));
+    }
+    std::vector<hr::LinePrim> strokes;
+    if (hr::patternStrokes(plane, pattern, color, strokes))
+        for (hr::LinePrim& l : strokes) {
+            l.a = world(l.a.x, l.a.y);
+            l.b = world(l.b.x, l.b.y);
+            add(l);
+        }
+    for (const hr::FillPrim::Loop& loop : loops) {
+        hr::PolylinePrim outline;
+        for (size_t k = 0; k < loop.points.size(); ++k)
+            outline.vertices.push_back({loop.points[k], 0, 0, loop.bulges[k]});
+        outline.closed = true;
+        outline.color = color;
+        add(std::move(outline));
+    }
+}
+
+void SceneBuilder::graphics(const EntityGraphics& g, const hr::Color& color) {
+    for (const hr::Primitive& p : g.primitives) {
+        hr::Primitive q = p;
+        std::visit([&](auto& prim) { prim.color = color; }, q);
+        add(std::move(q));
+    }
+    for (const EntityGraphics::BlockDrawing& b : g.blocks)
+        pushBlock(b.block, b.transform, color, nullptr);
+}
+
+void SceneBuilder::entity(const ZcDbEntity* e) {
     if (!e || e->isErased() || e->visibility() == ZcDb::kInvisible)
         return;
+    if (++visits_ > kMaxVisits) {
+        stop();
+        return;
+    }
     hr::Color layerColor;
     if (!layerShown(e, &layerColor))
         return;
-    hr::Color color = resolve(e->color(), layerColor, ctx);
+    hr::Color color = resolve(e->color(), layerColor);
 
     if (auto* line = ZcDbLine::cast(e)) {
-        scene.add(hr::LinePrim{xy(line->startPoint()), xy(line->endPoint()), 0, color});
+        add(hr::LinePrim{xy(line->startPoint()), xy(line->endPoint()), 0, color});
     } else if (auto* circle = ZcDbCircle::cast(e)) {
-        scene.add(hr::CirclePrim{xy(circle->center()), circle->radius(), color});
+        add(hr::CirclePrim{xy(circle->center()), circle->radius(), color});
     } else if (auto* arc = ZcDbArc::cast(e)) {
         ZcGePoint3d a, b;
         arc->getStartPoint(a);
@@ -109,9 +325,9 @@ void append(hr::Scene& scene, const ZcDbEntity* e, const Context& ctx) {
             std::swap(a0, a1);
         if (a1 <= a0)
             a1 += 2.0 * ZcGe::kPi;
-        scene.add(hr::ArcPrim{xy(c), arc->radius(), a0, a1, color});
+        add(hr::ArcPrim{xy(c), arc->radius(), a0, a1, color});
     } else if (auto* point = ZcDbPoint::cast(e)) {
-        scene.add(hr::PointPrim{xy(point->position()), color});
+        add(hr::PointPrim{xy(point->position()), color});
     } else if (auto* solid = ZcDbSolid::cast(e)) {
         hr::FillPrim fill;
         hr::FillPrim::Loop loop;
@@ -122,7 +338,7 @@ void append(hr::Scene& scene, const ZcDbEntity* e, const Context& ctx) {
         }
         fill.loops.push_back(loop);
         fill.color = color;
-        scene.add(fill);
+        add(fill);
     } else if (auto* pline = ZcDbPolyline::cast(e)) {
         hr::PolylinePrim prim;
         double flip = pline->normal().z < 0.0 ? -1.0 : 1.0;
@@ -136,106 +352,64 @@ void append(hr::Scene& scene, const ZcDbEntity* e, const Context& ctx) {
         }
         prim.closed = pline->isClosed();
         prim.color = color;
-        scene.add(prim);
-    } else if (auto* hatch = ZcDbHatch::cast(e)) {
-        hr::FillPrim fill;
-        for (int i = 0; i < hatch->numLoops(); ++i) {
-            Zdesk::Int32 type = 0;
-            ZcGePoint2dArray points;
-            ZcGeDoubleArray bulges;
-            hatch->getLoopAt(i, type, points, bulges);
-            hr::FillPrim::Loop loop;
-            ZcGeMatrix3d toWorld = ZcGeMatrix3d::planeToWorld(hatch->normal());
-            for (int k = 0; k < points.length(); ++k) {
-                loop.points.push_back(xy(toWorld * ZcGePoint3d(points[k].x, points[k].y, hatch->elevation())));
-                loop.bulges.push_back(bulges.isEmpty() ? 0.0 : bulges[k] * (hatch->normal().z < 0 ? -1 : 1));
-            }
-            if (hatch->isSolidFill()) {
-                fill.loops.push_back(loop);
-            } else {
-                hr::PolylinePrim outline;
-                for (size_t k = 0; k < loop.points.size(); ++k)
-                    outline.vertices.push_back({loop.points[k], 0, 0, loop.bulges[k]});
-                outline.closed = true;
-                outline.color = color;
-                scene.add(outline);
-            }
-        }
-        if (!fill.loops.empty()) {
-            fill.color = color;
-            scene.add(fill);
-        }
+        add(prim);
+    } else if (auto* h = ZcDbHatch::cast(e)) {
+        hatch(h, color);
     } else if (auto* attribute = ZcDbAttribute::cast(e)) {
         if (attribute->isInvisible())
             return;
         if (const ZcDbMText* m = attribute->mtextForm()) {
             hr::MTextPrim prim = mtextPrim(*m);
             prim.color = color;
-            scene.add(prim);
+            add(prim);
         } else {
             hr::TextPrim prim = textPrim(*attribute);
             prim.color = color;
-            scene.add(prim);
+            add(prim);
         }
     } else if (auto* def = ZcDbAttributeDefinition::cast(e)) {
-        if (!ctx.drawAttributeDefinitions || def->isInvisible())
+        if (!stack_.front().drawAttributeDefinitions || stack_.size() > 1 || def->isInvisible())
             return;
         hr::TextPrim prim = textPrim(*def);
         prim.setText(def->tagConst());
         prim.color = color;
-        scene.add(prim);
+        add(prim);
     } else if (auto* text = ZcDbText::cast(e)) {
         hr::TextPrim prim = textPrim(*text);
         prim.color = color;
-        scene.add(prim);
+        add(prim);
     } else if (auto* mtext = ZcDbMText::cast(e)) {
         hr::MTextPrim prim = mtextPrim(*mtext);
         prim.color = color;
-        scene.add(prim);
+        add(prim);
     } else if (auto* table = ZcDbTable::cast(e)) {
-        ZcDbVoidPtrArray parts;
-        table->explode(parts);
-        for (void* p : parts) {
-            std::unique_ptr<ZcDbEntity> part(static_cast<ZcDbEntity*>(p));
-            append(scene, part.get(), ctx);
-        }
+        ZcDbVoidPtrArray exploded;
+        table->explode(exploded);
+        std::vector<std::unique_ptr<ZcDbEntity>> parts;
+        for (void* p : exploded)
+            parts.emplace_back(static_cast<ZcDbEntity*>(p));
+        pushParts(std::move(parts));
     } else if (auto* ref = ZcDbBlockReference::cast(e)) {
-        if (ctx.depth < kMaxBlockNesting) {
-            hr::Scene inner;
-            Context nested;
-            nested.byBlock = color;
-            nested.depth = ctx.depth + 1;
-            appendBlock(inner, ref->blockTableRecord(), nested);
-            hr::appendTransformed(scene, inner, transform2d(ref->blockTransform()));
-        }
-        for (const ZcDbObjectId& id : ref->attributeIds())
-            append(scene, peek<ZcDbEntity>(id), ctx);
-    } else if (auto* leader = ZcDbLeader::cast(e)) {
-        appendLeader(scene, leader, color, ctx);
+        pushBlock(ref->blockTableRecord(), ref->blockTransform(), color, ref);
+    } else if (auto* l = ZcDbLeader::cast(e)) {
+        leader(l, color);
+    } else if (auto* unknown = UnknownEntity::cast(e)) {
+        if (const EntityGraphics* g = unknown->graphics())
+            graphics(*g, color);
     }
-}
-
-void appendBlock(hr::Scene& scene, ZcDbObjectId blockId, const Context& ctx) {
-    auto* block = peek<ZcDbBlockTableRecord>(blockId);
-    if (!block || ctx.depth > kMaxBlockNesting)
-        return;
-    for (const ZcDbObjectId& id : block->entityIds())
-        append(scene, peek<ZcDbEntity>(id), ctx);
 }
 
 }  // namespace
 
-hr::Scene blockScene(ZcDbObjectId blockRecord) {
+hr::Scene blockScene(ZcDbObjectId blockRecord, std::vector<std::wstring>* problems) {
     hr::Scene scene;
     auto* block = peek<ZcDbBlockTableRecord>(blockRecord);
     if (!block)
         return scene;
-    Context ctx;
-    ctx.drawAttributeDefinitions = block->isLayout();
-    appendBlock(scene, blockRecord, ctx);
+    SceneBuilder(scene, problems).run(blockRecord, block->isLayout());
     return scene;
 }
 
-void appendEntity(hr::Scene& scene, const ZcDbEntity* entity) { append(scene, entity, Context()); }
+void appendEntity(hr::Scene& scene, const ZcDbEntity* entity) { SceneBuilder(scene, nullptr).runEntity(entity); }
 
 }  // namespace host::db

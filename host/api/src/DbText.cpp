@@ -127,11 +127,13 @@ ZcDbText::ZcDbText(const ZcGePoint3d& position, const ZTCHAR* text, ZcDbObjectId
     : position_(position), rotation_(rotation), height_(height > 0.0 ? height : 0.0),
       text_(host::db::safeText(text)), style_(style) {}
 
+// clang-format off
 Zcad::ErrorStatus ZcDbText::setPosition(const ZcGePoint3d& p) { WRITE_CHECK position_ = p; return Zcad::eOk; }
 Zcad::ErrorStatus ZcDbText::setAlignmentPoint(const ZcGePoint3d& p) { WRITE_CHECK alignment_ = p; return Zcad::eOk; }
 Zcad::ErrorStatus ZcDbText::setThickness(double t) { WRITE_CHECK thickness_ = t; return Zcad::eOk; }
 Zcad::ErrorStatus ZcDbText::setOblique(double a) { WRITE_CHECK oblique_ = a; return Zcad::eOk; }
 Zcad::ErrorStatus ZcDbText::setRotation(double a) { WRITE_CHECK rotation_ = a; return Zcad::eOk; }
+// clang-format on
 
 bool ZcDbText::isDefaultAlignment() const { return hmode_ == ZcDb::kTextLeft && vmode_ == ZcDb::kTextBase; }
 
@@ -159,8 +161,10 @@ Zcad::ErrorStatus ZcDbText::setWidthFactor(double f) {
     return Zcad::eOk;
 }
 
+// clang-format off
 Zcad::ErrorStatus ZcDbText::mirrorInX(bool m) { WRITE_CHECK generation_ = m ? generation_ | 2 : generation_ & ~2; return Zcad::eOk; }
 Zcad::ErrorStatus ZcDbText::mirrorInY(bool m) { WRITE_CHECK generation_ = m ? generation_ | 4 : generation_ & ~4; return Zcad::eOk; }
+// clang-format on
 
 ZTCHAR* ZcDbText::textString() const { return host::db::newText(text_); }
 

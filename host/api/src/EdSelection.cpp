@@ -11,7 +11,10 @@
 
 #include "DbInternal.h"
 #include "HostSessionState.h"
+#include "host/DragPreview.h"
 #include "host/Resbuf.h"
+#include "host/db/Scene.h"
+#include "host/render/Transform.h"
 #include "host/Ucs.h"
 #include "zcdbheaders.h"
 #include "zcedads.h"
@@ -678,12 +681,62 @@ int zcedXformSS(const zds_name ss, zds_matrix matrix) {
     return RTNORM;
 }
 
+namespace {
+
+/// The drag waiting for its point, for dragPreview.
+struct RunningDrag {
+    std::vector<ZcDbObjectId> ids;
+    int (*callback)(zds_point, zds_matrix) = nullptr;
+};
+
+std::optional<RunningDrag>& runningDrag() {
+    static std::optional<RunningDrag> drag;
+    return drag;
+}
+
+}  // namespace
+
+bool host::dragRunning() { return runningDrag().has_value(); }
+
+host::render::Scene host::dragPreview(double x, double y) {
+    host::render::Scene moved;
+    const std::optional<RunningDrag>& drag = runningDrag();
+    if (!drag)
+        return moved;
+    zds_matrix m;
+    for (int r = 0; r < 4; ++r)
+        for (int c = 0; c < 4; ++c)
+            m[r][c] = r == c ? 1.0 : 0.0;
+    zds_point point = {x, y, 0.0};
+    if (drag->callback && drag->callback(point, m) != RTNORM)
+        return moved;
+    host::render::Scene scene;
+    for (const ZcDbObjectId& id : drag->ids) {
+        ZcDbEntity* entity = nullptr;
+        if (zcdbOpenObject(entity, id, ZcDb::kForRead) != Zcad::eOk)
+            continue;
+        host::db::appendEntity(scene, entity);
+        entity->close();
+    }
+    const host::render::Transform2D t{m[0][0], m[1][0], m[0][1], m[1][1], m[0][3], m[1][3]};
+    host::render::appendTransformed(moved, scene, t);
+    return moved;
+}
+
 int zcedDragGen(const zds_name ss, const ZTCHAR* prompt, int /*cursor*/, int (*callback)(zds_point, zds_matrix),
                 zds_point result) {
     const SelectionSet* set = findSet(ss);
     if (!set || set->empty() || !result)
         return RTERROR;
     zds_point point;
+    RunningDrag drag;
+    for (const Member& member : set->members)
+        drag.ids.push_back(member.id);
+    drag.callback = callback;
+    runningDrag() = std::move(drag);
+    struct Done {
+        ~Done() { runningDrag().reset(); }
+    } done;
     const int rc = zcedGetPoint(nullptr, prompt, point);
     if (rc != RTNORM)
         return rc;

@@ -11,6 +11,7 @@
 #include "host/render/DialogPicture.h"
 #include "host/render/Render.h"
 #include "zcdbapserv.h"
+#include "zcutads.h"
 
 namespace host::detail {
 
@@ -33,7 +34,10 @@ bool exportCurrentSpace(Kind kind, const std::wstring& path) {
     const std::string file = platform::toUnixPath(path);
     if (file.empty())
         return false;
-    hr::Scene scene = host::db::blockScene(db->currentSpaceId());
+    std::vector<std::wstring> problems;
+    hr::Scene scene = host::db::blockScene(db->currentSpaceId(), &problems);
+    for (const std::wstring& problem : problems)
+        zcutPrintf(L"%ls", (L"\n** " + path + L": " + problem).c_str());
     hr::RenderOptions options;
     const ExportSettings& settings = exportSettings();
     if (settings.windowSet) {

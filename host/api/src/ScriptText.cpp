@@ -5,6 +5,8 @@
 #include <cwchar>
 #include <cwctype>
 
+#include <platform/text/Blanks.h>
+
 namespace host::script {
 
 namespace {
@@ -15,23 +17,9 @@ bool isDigit(wchar_t c) { return c >= L'0' && c <= L'9'; }
 
 }  // namespace
 
-std::wstring trim(std::wstring_view text) {
-    size_t start = 0;
-    size_t end = text.size();
-    while (start < end && std::iswspace(text[start]))
-        ++start;
-    while (end > start && std::iswspace(text[end - 1]))
-        --end;
-    return std::wstring(text.substr(start, end - start));
-}
+std::wstring trim(std::wstring_view text) { return platform::text::trim(text); }
 
-std::pair<std::wstring, std::wstring> splitFirst(std::wstring_view text) {
-    const std::wstring t = trim(text);
-    size_t blank = 0;
-    while (blank < t.size() && !std::iswspace(t[blank]))
-        ++blank;
-    return {t.substr(0, blank), trim(std::wstring_view(t).substr(blank))};
-}
+std::pair<std::wstring, std::wstring> splitFirst(std::wstring_view text) { return platform::text::splitFirst(text); }
 
 std::vector<std::wstring> splitBlanks(std::wstring_view text) {
     std::vector<std::wstring> parts;

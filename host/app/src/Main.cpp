@@ -22,15 +22,19 @@
 
 #include <platform/text/FileBytes.h>
 
+#include "HostCommands.h"
 #include "Terminal.h"
 #include "host/Session.h"
+#if TAVRIX_HAVE_GUI
+#include "host/gui/Gui.h"
+#endif
 
 namespace fs = std::filesystem;
 
 namespace {
 
 enum ExitStatus { kOk = 0, kSessionFailed = 1, kBadOption = 2, kNoPlugin = 3, kUnreadable = 4,
-                  kOpenFailed = 5 };
+                  kOpenFailed = 5, kNoDisplay = 6 };
 
 const char kUsage[] = R"USAGE(Usage: cadhost [options]
 
@@ -53,6 +57,9 @@ Options:
   --script FILE|-    run the session from a script file ("-": standard input); without it
                      a terminal is read interactively, other standard input as a script
   --transcript FILE  write everything the command line showed to FILE (UTF-8)
+  --gui              show the drawing and the dialogs in windows (GTK 3; needs a display):
+                     the session is typed at the window's command line, points are picked
+                     in the drawing; a --script runs first; closing the window ends it
   --no-module        do not load Tavrix.zrx
   --lenient          do not fail when a command leaves database objects open
   --help             this text
@@ -82,6 +89,9 @@ Session language (one line = what the user types at the command line):
     focus ID   scroll ID end|top|down|up   close   ESC   (empty line: Enter)
     dump                     every control's state on the command line
     snapshot FILE.png        a picture of the dialog
+    help                     these actions and the dialog's controls
+Host commands (beside the plug-in's):
+  SCALE              selected objects scaled about a base point by a factor
   ; text             comment (at line start, or after a blank); comment-only lines are skipped
 Host directives:
 )USAGE";
@@ -105,7 +115,18 @@ Exit status (with a one-line reason on standard error unless 0 or 1):
   4  a file that cannot be read (--script) or written (--transcript)
   5  the drawing of --open could not be opened, missing or not a drawing (nothing is
      saved or exported)
+  6  --gui without a display (or in a build without GTK 3)
 )USAGE";
+
+/// The prompt while a dialog waits for its actions: its title, and how to list the actions.
+std::wstring dialogPrompt() {
+    const HWND dialog = GetActiveWindow();
+    if (!dialog || !IsWindowVisible(dialog))
+        return {};
+    wchar_t title[256] = {};
+    GetWindowTextW(dialog, title, 256);
+    return std::wstring(L"Dialog \"") + title + L"\" (help lists the actions): ";
+}
 
 void printUsage() {
     std::fputs(kUsage, stdout);
@@ -185,6 +206,7 @@ struct Options {
     std::optional<std::string> script;
     bool loadPlugin = true;
     bool strict = true;
+    bool gui = false;
 };
 
 int parse(int argc, char** argv, Options& o) {
@@ -196,6 +218,10 @@ int parse(int argc, char** argv, Options& o) {
         }
         if (arg == "--no-module") {
             o.loadPlugin = false;
+            continue;
+        }
+        if (arg == "--gui") {
+            o.gui = true;
             continue;
         }
         if (arg == "--lenient") {
@@ -246,6 +272,22 @@ int main(int argc, char** argv) {
     if (const int rc = parse(argc, argv, o); rc >= 0)
         return rc;
 
+    // Windows need a display; without one the run ends before anything is started.
+#if TAVRIX_HAVE_GUI
+    if (o.gui) {
+        std::string why;
+        if (!host::gui::openDisplay(why)) {
+            std::fprintf(stderr, "cadhost: --gui needs a display: %s\n", why.c_str());
+            return kNoDisplay;
+        }
+    }
+#else
+    if (o.gui) {
+        std::fprintf(stderr, "cadhost: --gui is not available: this cadhost was built without GTK 3\n");
+        return kNoDisplay;
+    }
+#endif
+
     // Everything the run reads or writes is checked before anything is started.
     const bool scriptFromStdin = o.script && *o.script == "-";
     // A script that cannot be read is unreadable input. A drawing given with --open is read
@@ -295,11 +337,11 @@ int main(int argc, char** argv) {
     createUserFolder();
 
     // Where the session's lines come from: a script, a terminal, or whatever else stdin is.
-    const bool interactive = !o.script && isatty(STDIN_FILENO);
+    const bool interactive = !o.script && !o.gui && isatty(STDIN_FILENO);
     std::string script;
     if (o.script && !scriptFromStdin) {
         script = readFile(*o.script).value_or(std::string());
-    } else if (!interactive) {
+    } else if (!interactive && (!o.gui || scriptFromStdin)) {
         std::ostringstream text;
         text << std::cin.rdbuf();
         script = text.str();
@@ -307,7 +349,7 @@ int main(int argc, char** argv) {
 
     // A terminal on stdout gets prompts for line editing and progress lines.
     std::optional<cadhost::Terminal> terminal;
-    if (isatty(STDOUT_FILENO)) {
+    if (isatty(STDOUT_FILENO) && !o.gui) {
         const char* home = std::getenv("HOME");
         terminal.emplace(interactive, interactive && home && *home
                                           ? std::string(home) + "/.cadhost_history"
@@ -319,6 +361,11 @@ int main(int argc, char** argv) {
 
     int status = kOk;
     {
+#if TAVRIX_HAVE_GUI
+        std::optional<host::gui::Gui> gui;
+        if (o.gui)
+            gui.emplace("cadhost - " + (o.open ? o.open->filename().string() : std::string("new drawing")));
+#endif
         host::Session session;
         session.setStrict(o.strict);
         if (terminal)
@@ -328,13 +375,30 @@ int main(int argc, char** argv) {
         else
             session.addOutputSink([](std::wstring_view text, bool) { writeStdout(text); });
         if (transcriptFile.is_open())
-            session.addOutputSink([&transcriptFile](std::wstring_view text, bool) {
+            session.addOutputSink([&transcriptFile, &o](std::wstring_view text, bool) {
                 const std::string bytes = platform::toUtf8(text);
                 transcriptFile.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+                // Someone watching the windows' session reads it as it grows.
+                if (o.gui)
+                    transcriptFile.flush();
             });
+#if TAVRIX_HAVE_GUI
+        if (gui)
+            session.addOutputSink([&gui](std::wstring_view text, bool echo) { gui->write(text, echo); });
+#endif
         session.setSupportPaths({windowsPath(install)});
+        cadhost::registerHostCommands();
+#if TAVRIX_HAVE_GUI
+        if (gui) {
+            if (o.script)
+                session.feed(platform::fromUtf8(script));
+            session.setInteractiveSource([&gui](std::wstring& line) { return gui->readLine(line); });
+        } else
+#endif
         if (interactive && terminal)
-            session.setInteractiveSource([&terminal](std::wstring& line) { return terminal->readLine(line); });
+            session.setInteractiveSource([&terminal](std::wstring& line) {
+                return terminal->readLine(line, dialogPrompt());
+            });
         else if (interactive)
             session.setInteractiveSource([](std::wstring& line) {
                 std::string bytes;

@@ -71,10 +71,12 @@ void Terminal::flush() {
     partial_.clear();
 }
 
-bool Terminal::readLine(std::wstring& line) {
+bool Terminal::readLine(std::wstring& line, std::wstring_view idlePrompt) {
     clearProgress();
     std::string prompt;
     prompt.swap(partial_);
+    if (prompt.empty())
+        prompt = platform::toUtf8(idlePrompt);
 #if TAVRIX_HAVE_READLINE
     char* typed = readline(prompt.c_str());
     if (!typed) {

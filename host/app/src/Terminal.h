@@ -19,8 +19,9 @@ public:
     /// Command-line output. What the user typed (echo) is already on the screen. The text
     /// after the last line feed is held back: it is the prompt the next read shows.
     void write(std::wstring_view text, bool echo);
-    /// Reads one line after the held-back prompt; false at end of input (Ctrl-D).
-    bool readLine(std::wstring& line);
+    /// Reads one line after the held-back prompt, or after `idlePrompt` when nothing is held
+    /// back; false at end of input (Ctrl-D).
+    bool readLine(std::wstring& line, std::wstring_view idlePrompt = {});
     /// Shows a held-back partial line.
     void flush();
     /// A progress line ("Reading plan.dwg 42%"), redrawn in place; a negative percentage

@@ -84,7 +84,7 @@ Zcad::ErrorStatus writeDrawing(ZcDbDatabase& db, const std::wstring& path) {
     platform::progress(what, 0);
     host::dxf::Document doc = buildDocument(db);
     doc.thumbnail = host::render::makeThumbnail(host::db::blockScene(db.modelSpaceId()));
-    host::dxf::Status st = host::dxf::writeFile(doc, file);
+    host::dxf::Status st = host::dxf::writeFile(std::move(doc), file);
     platform::progress(what, -1);
     if (!st) return fail(st.code() == host::dxf::ErrorCode::Io ? Zcad::eFileNotFound : Zcad::eBadDxfFile, st.toString());
     return Zcad::eOk;

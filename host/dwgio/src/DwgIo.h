@@ -9,7 +9,9 @@
 #include <vector>
 
 #include "host/db/Database.h"
+#include "host/db/EntityGraphics.h"
 #include "host/dxf/Document.h"
+#include "host/render/Hatch.h"
 #include "zcdbhatch.h"
 #include "zcdbtable.h"
 
@@ -108,6 +110,19 @@ std::vector<host::dxf::ExtraTag> tableGroups(const ZcDbTable& table, const std::
 
 /// A database hatch in the file's form: polyline boundaries with bulges.
 host::dxf::Hatch hatchData(const ZcDbHatch& hatch);
+
+/// Turns round the line edges of a hatch boundary that other programs write in any
+/// direction, so that each starts where the one before it ends.
+void orderLineEdges(std::vector<host::dxf::HatchEdge>& edges);
+
+/// The line families of a hatch pattern from the file's groups (53 angle in degrees, 43/44
+/// base point, 45/46 offset, 49 dashes), as the file stores them: scaled and turned.
+std::vector<host::render::PatternLine> patternLines(const std::vector<host::dxf::Tag>& tags);
+
+/// How an entity the model keeps only as it was read looks (empty for kinds that are not
+/// drawn); blockNamed finds a block record by name.
+host::db::EntityGraphics entityGraphics(const host::dxf::Entity& e,
+                                        const std::function<ZcDbObjectId(const std::string&)>& blockNamed);
 
 Zcad::ErrorStatus readDocument(ZcDbDatabase& db, host::dxf::Document doc);
 host::dxf::Document buildDocument(const ZcDbDatabase& db);

@@ -235,7 +235,9 @@ struct Reader {
                     bulges.append(path.hasBulge ? v.bulge : 0.0);
                 }
             } else {
-                for (const dxf::HatchEdge& e : path.edges) {
+                std::vector<dxf::HatchEdge> edges = path.edges;
+                orderLineEdges(edges);
+                for (const dxf::HatchEdge& e : edges) {
                     if (e.type == dxf::HatchEdge::Type::Line) {
                         points.append(ZcGePoint2d(e.x0, e.y0));
                         bulges.append(0.0);
@@ -400,6 +402,11 @@ struct Reader {
             e->setNormal(vec(d->extrusion));
             e->setPatternAngle(rad(d->patternAngle));
             e->setPatternScale(d->patternScale);
+            for (const host::render::PatternLine& l : patternLines(d->patternLines)) {
+                ZcGeDoubleArray dashes;
+                for (double v : l.dashes) dashes.append(v);
+                (void)e->appendPatternDefinition(l.angle, l.base.x, l.base.y, l.offset.x, l.offset.y, dashes);
+            }
             if (hatchLoops(*d, *e)) return e;
             delete e;
         }
@@ -426,11 +433,14 @@ struct Reader {
                 return e;
             }
         }
-        // Kept whole: the entity is written back from what was read.
-        return new host::db::UnknownEntity(widen(src.type));
+        // Kept whole: the entity is written back from what was read, and drawn from it.
+        auto* kept = new host::db::UnknownEntity(widen(src.type));
+        kept->setGraphics(entityGraphics(src, [&](const std::string& name) { return find(blocks, name); }));
+        return kept;
     }
 
-    Zcad::ErrorStatus entity(const dxf::Entity& src, ZcDbObjectId owner) {
+    /// Adds the database entity for `src`; an entity kept whole is moved into the kept file.
+    Zcad::ErrorStatus entity(dxf::Entity& src, ZcDbObjectId owner) {
         ZcDbEntity* e = make(src);
         bool raw = host::db::UnknownEntity::cast(e) != nullptr;
         common(e, src);
@@ -438,7 +448,7 @@ struct Reader {
         Zcad::ErrorStatus es = add(e, src.handle, owner, id);
         if (es != Zcad::eOk) return es;
         if (raw) {
-            kept.rawEntities[host::db::peekObject(id)->handle()] = src;
+            kept.rawEntities[host::db::peekObject(id)->handle()] = std::move(src);
         } else if (auto* hatch = ZcDbHatch::cast(e)) {
             kept.hatches[hatch->handle()] = KeptHatch{*src.get<dxf::Hatch>(), hatchData(*hatch)};
         } else if (ZcDbLeader::cast(e)) {
@@ -564,15 +574,23 @@ struct Reader {
         if (model.isNull()) return Zcad::eBadDxfFile;
         layouts(doc, model, paper);
 
-        for (const dxf::Block& b : doc.blocks) {
+        // What the database holds is freed from the file's document entity by entity, so
+        // that the two are not both whole at once (a leader is linked at the end).
+        auto done = [](dxf::Entity& e) {
+            if (!e.get<dxf::Leader>()) e = dxf::Entity{};
+        };
+        for (dxf::Block& b : doc.blocks) {
             ZcDbObjectId owner = find(blocks, b.name());
             if (owner.isNull()) continue;
-            for (const dxf::Entity& e : b.entities)
+            for (dxf::Entity& e : b.entities) {
                 if ((es = entity(e, owner)) != Zcad::eOk) return es;
+                done(e);
+            }
         }
-        for (const dxf::Entity& e : doc.entities) {
+        for (dxf::Entity& e : doc.entities) {
             ZcDbObjectId owner = e.paperSpace && !paper.isNull() ? paper : model;
             if ((es = entity(e, owner)) != Zcad::eOk) return es;
+            done(e);
         }
 
         linkLeaders();

@@ -159,6 +159,7 @@ const Schema<Point>& pointSchema() {
 }
 
 const Schema<LwPolyline>& lwPolylineSchema() {
+  // clang-format off
   static const Schema<LwPolyline> s({{"AcDbPolyline",
                                       {{90, Hook<LwPolyline>{
                                                 [](LwPolyline&, TagSpan t, std::size_t i, ReadContext& c) {
@@ -173,6 +174,7 @@ const Schema<LwPolyline>& lwPolylineSchema() {
                                        {39, &LwPolyline::thickness, E::NonDefault},
                                        {10, Hook<LwPolyline>{readLwVertices, writeLwVertices}},
                                        {210, &LwPolyline::extrusion, E::NonDefault}}}});
+  // clang-format on
   return s;
 }
 
@@ -275,6 +277,7 @@ const Schema<Insert>& insertSchema() {
 }
 
 const Schema<Leader>& leaderSchema() {
+  // clang-format off
   static const Schema<Leader> s({{"AcDbLeader",
                                   {{3, &Leader::dimstyle},
                                    {71, &Leader::arrowhead},
@@ -298,6 +301,7 @@ const Schema<Leader>& leaderSchema() {
                                    {211, &Leader::horizontalDirection, E::NonDefault},
                                    {212, &Leader::blockOffset, E::NonDefault},
                                    {213, &Leader::annotationOffset, E::NonDefault}}}});
+  // clang-format on
   return s;
 }
 

@@ -5,6 +5,7 @@
 #include <unordered_set>
 
 #include "StandardObjects.h"
+#include "SubclassMarkers.h"
 #include "host/dxf/Writer.h"
 
 namespace host::dxf {
@@ -189,6 +190,18 @@ void addReferencedRecords(Document& d) {
   for (const std::string& n : apps) d.addAppId(n);
 }
 
+/// Entities kept from R12 files are written with the subclass markers of R2010.
+void addEntityMarkers(Document& d) {
+  auto add = [](std::vector<Entity>& list) {
+    for (Entity& e : list) {
+      detail::addSubclassMarkers(e);
+      for (Entity& c : e.children) detail::addSubclassMarkers(c, &e);
+    }
+  };
+  add(d.entities);
+  for (Block& b : d.blocks) add(b.entities);
+}
+
 /// Entities followed by others (ATTRIBs, VERTEXes) end with a SEQEND.
 void addSeqends(Document& d) {
   auto add = [](std::vector<Entity>& list) {
@@ -270,6 +283,33 @@ void syncTables(Document& d) {
   });
 }
 
+/// A dimension style that names its text style, arrow blocks or linetypes where their
+/// handles belong (as some programs write them) gets the handles of the records of those
+/// names; an empty reference (the default) is left out. A name no record has is kept.
+void resolveDimstyleReferences(Document& d) {
+  auto handles = [](const auto& table) {
+    std::unordered_map<std::string, std::string> byName;
+    for (const auto& r : table.records) byName.emplace(nameKey(r.name), r.handle);
+    return byName;
+  };
+  std::unordered_map<std::string, std::string> styles, blocks, linetypes;
+  bool built = false;
+  for (RawRecord& r : d.tables.dimstyles.records) {
+    std::erase_if(r.extra, [&](ExtraTag& x) {
+      const int code = x.tag.code;
+      if (code < 340 || code > 347 || isHandle(x.tag.value)) return false;
+      if (x.tag.value.empty()) return true;
+      if (!built) {
+        styles = handles(d.tables.styles), blocks = handles(d.tables.blockRecords), linetypes = handles(d.tables.linetypes);
+        built = true;
+      }
+      const auto& names = code == 340 ? styles : code <= 344 ? blocks : linetypes;
+      if (auto it = names.find(nameKey(x.tag.value)); it != names.end()) x.tag.value = it->second;
+      return false;
+    });
+  }
+}
+
 void completeHeader(Document& d, std::uint64_t next) {
   Header& h = d.header;
   h.erase("$ACADVER");
@@ -282,17 +322,23 @@ void completeHeader(Document& d, std::uint64_t next) {
 
 Document prepareForWrite(const Document& doc) {
   Document d = doc;
+  prepareInPlace(d);
+  return d;
+}
+
+void prepareInPlace(Document& d) {
   ensureStandardRecords(d);
   addReferencedRecords(d);
   addSeqends(d);
+  addEntityMarkers(d);
   std::uint64_t next = 1;
   assignHandles(d, next);
   addStandardObjects(d, [&] { return hex(next++); });
   setOwners(d);
+  resolveDimstyleReferences(d);
   syncTables(d);
   addRequiredClasses(d);
   completeHeader(d, next);
-  return d;
 }
 
 }  // namespace host::dxf

@@ -25,7 +25,7 @@ class DocumentReader {
 public:
   DocumentReader(std::string_view buffer, Document& doc, ProblemLog& log,
                  std::function<void(int)> progress = {})
-      : doc_(doc), log_(log), in_(buffer, log) {
+      : doc_(doc), log_(log), in_(buffer, log), buffer_(buffer) {
     if (progress) in_.setProgress(std::move(progress), buffer.size());
   }
 
@@ -55,6 +55,7 @@ private:
   Document& doc_;
   ProblemLog& log_;
   RecordStream in_;
+  std::string_view buffer_;
   bool parentOpen_ = false;
 };
 
@@ -73,7 +74,31 @@ bool DocumentReader::nextInSection(std::string_view section) {
   return true;
 }
 
+/// The number of records (0 groups) of a buffer: one line pass, far cheaper than reading.
+std::size_t countRecords(std::string_view buffer) {
+  std::size_t records = 0, pos = 0;
+  bool codeLine = true;
+  while (pos < buffer.size()) {
+    const void* nl = std::memchr(buffer.data() + pos, '\n', buffer.size() - pos);
+    const std::size_t end = nl ? static_cast<std::size_t>(static_cast<const char*>(nl) - buffer.data()) : buffer.size();
+    if (codeLine) {
+      std::string_view line = buffer.substr(pos, end - pos);
+      while (!line.empty() && (line.front() == ' ' || line.front() == '\t')) line.remove_prefix(1);
+      while (!line.empty() && (line.back() == ' ' || line.back() == '\t' || line.back() == '\r')) line.remove_suffix(1);
+      records += line == "0";
+    }
+    codeLine = !codeLine;
+    pos = end + 1;
+  }
+  return records;
+}
+
 void DocumentReader::run() {
+  // Room for every entity at once: a growing list would move them all each time it grows,
+  // holding the old and the new list together. Room that stays unused is never touched, so
+  // it costs no memory; the bound keeps damaged input from asking for an absurd amount.
+  const std::size_t records = countRecords(buffer_);
+  if (records * sizeof(Entity) <= 8 * buffer_.size()) doc_.entities.reserve(records);
   if (!in_.next()) {
     if (!log_.failed()) log_.fail(Status(ErrorCode::NotDxf, "no DXF data", in_.line()));
     return;
@@ -341,6 +366,8 @@ Expected<std::string> loadFile(const std::string& path, std::size_t maxSize) {
   const auto kind = std::filesystem::status(path, ec).type();
   if (ec) return Status(ErrorCode::Io, ec.message());
   if (kind == std::filesystem::file_type::directory) return Status(ErrorCode::Io, "a folder, not a drawing file");
+  // A pipe, socket or device has no size to read up to (and a pipe would wait for a writer).
+  if (kind != std::filesystem::file_type::regular) return Status(ErrorCode::Io, "not a regular file");
   errno = 0;
   std::ifstream in(path, std::ios::binary | std::ios::ate);
   if (!in) return Status(ErrorCode::Io, errno ? std::strerror(errno) : "cannot be read");

@@ -12,24 +12,34 @@ bool RecordStream::nextTag(TagView& t) {
         ended_ = true;
         return false;
       case TagReader::Result::BadCode:
-        log_.add(reader_.error());
+        deferred_.push_back(reader_.error());
         break;
       case TagReader::Result::BadValue:
         // A name where a handle belongs is kept as text: R12 DIMSTYLE records use group 5 for
         // an arrow block name, so group 5 is judged by the record reader, which knows the record.
         if (valueType(t.code) == ValueType::Handle) {
-          if (t.code != 5) log_.add(reader_.error());
+          if (t.code != 5) deferred_.push_back(reader_.error());
           return true;
         }
-        log_.add(reader_.error());
+        deferred_.push_back(reader_.error());
         break;
       case TagReader::Result::Truncated:
-        log_.add(reader_.error());
+        deferred_.push_back(reader_.error());
         ended_ = true;
         return false;
     }
   }
   return false;
+}
+
+void RecordStream::reportDeferred(bool inRecord) {
+  std::string_view handle;
+  if (inRecord && head_.value != "SECTION") {
+    handle = first(5);
+    if (!isHandle(handle)) handle = first(105);
+  }
+  for (const Status& s : deferred_) log_.add(s, handle);
+  deferred_.clear();
 }
 
 bool RecordStream::next() {
@@ -46,7 +56,9 @@ bool RecordStream::next() {
   if (!havePending_) {
     // Before the first record: comments are fine, anything else is reported and skipped.
     for (;;) {
-      if (!nextTag(t)) return false;
+      const bool more = nextTag(t);
+      reportDeferred(false);
+      if (!more) return false;
       if (t.code == 0) break;
       if (t.code != 999) log_.add(t.line, {}, "group " + std::to_string(t.code) + " outside any record");
     }
@@ -64,6 +76,8 @@ bool RecordStream::next() {
     }
     if (t.code != 999) tags_.push_back(t);
   }
+  // Problems of the tags are reported once the record is whole, with its handle.
+  reportDeferred(true);
   started_ = true;
   return !log_.failed();
 }

@@ -34,12 +34,16 @@ public:
 
 private:
   bool nextTag(TagView& t);
+  /// Reports the problems of the tags read since the last report, with the handle of the
+  /// current record when `inRecord`.
+  void reportDeferred(bool inRecord);
 
   TagReader reader_;
   ProblemLog& log_;
   TagView head_, pending_;
   bool havePending_ = false, held_ = false, started_ = false, ended_ = false;
   std::vector<TagView> tags_;
+  std::vector<Status> deferred_;
   std::function<void(int)> progress_;
   std::size_t total_ = 0, records_ = 0;
   int reported_ = -1;

@@ -111,14 +111,16 @@ void emit(const Document& d, TagWriter& w) {
 
 }  // namespace
 
-Status write(const Document& doc, TagSink& sink) {
-  Document prepared = prepareForWrite(doc);
+Status write(Document&& doc, TagSink& sink) {
+  prepareInPlace(doc);
   {
     TagWriter w(sink);
-    emit(prepared, w);
+    emit(doc, w);
   }
   return sink.status();
 }
+
+Status write(const Document& doc, TagSink& sink) { return write(Document(doc), sink); }
 
 Expected<std::string> writeString(const Document& doc) {
   StringSink sink;
@@ -127,12 +129,14 @@ Expected<std::string> writeString(const Document& doc) {
   return sink.take();
 }
 
-Status writeFile(const Document& doc, const std::string& path) {
+Status writeFile(Document&& doc, const std::string& path) {
   FileSink sink(path);
   if (!sink.status()) return sink.status();
-  Status s = write(doc, sink);
+  Status s = write(std::move(doc), sink);
   Status c = sink.close();
   return s ? c : s;
 }
+
+Status writeFile(const Document& doc, const std::string& path) { return writeFile(Document(doc), path); }
 
 }  // namespace host::dxf

@@ -194,6 +194,16 @@ class CairoCanvas : public platform::ui::Canvas {
 
 }  // namespace
 
+void paintDialog(cairo_t* cr, HWND dialog) {
+  if (!IsWindow(dialog)) return;
+  cairo_save(cr);
+  {
+    CairoCanvas canvas(cr);
+    platform::ui::paintWindow(dialog, canvas);
+  }
+  cairo_restore(cr);
+}
+
 std::optional<Image> renderDialog(HWND dialog) {
   RECT r{};
   if (!IsWindow(dialog) || !GetWindowRect(dialog, &r)) return std::nullopt;
@@ -203,10 +213,7 @@ std::optional<Image> renderDialog(HWND dialog) {
   cairo_t* cr = cairo_create(surface);
   cairo_set_source_rgb(cr, 1, 1, 1);
   cairo_paint(cr);
-  {
-    CairoCanvas canvas(cr);
-    platform::ui::paintWindow(dialog, canvas);
-  }
+  paintDialog(cr, dialog);
   cairo_destroy(cr);
   cairo_surface_flush(surface);
   Image image;

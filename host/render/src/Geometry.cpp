@@ -175,6 +175,11 @@ struct ExtentsOf {
     e.add(p.p);
     return e;
   }
+  Extents operator()(const RayPrim& r) const {
+    Extents e;
+    if (finite(r.base) && finite(r.direction)) e.add(r.base);
+    return e;
+  }
   Extents operator()(const TextPrim& t) const { return textExtents(t); }
   Extents operator()(const MTextPrim& m) const { return mtextExtents(m); }
 };

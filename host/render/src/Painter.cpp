@@ -515,6 +515,22 @@ void Painter::drawOne(const PointPrim& p, Rgb color) {
             color);
 }
 
+void Painter::drawOne(const RayPrim& r, Rgb color) {
+  if (!finite(r.base) || !finite(r.direction)) return;
+  const Point2 base = dev(r.base);
+  Point2 dir{r.direction.x * view_.s, -r.direction.y * view_.s};
+  const double len = std::hypot(dir.x, dir.y);
+  if (!finite(base) || !(len > 0) || !finite(len)) return;
+  dir = mul(dir, 1 / len);
+  // Long enough to cross the whole picture from wherever the base lies; then cut to it.
+  const double cx = view_.width / 2.0, cy = view_.height / 2.0;
+  const double reach = std::hypot(base.x - cx, base.y - cy) + std::hypot(cx, cy) + 16;
+  Point2 a = r.bothWays ? sub(base, mul(dir, reach)) : base;
+  Point2 b = add(base, mul(dir, reach));
+  if (!clipSegment(a, b, visible_)) return;
+  strokePoints({a, b}, color);
+}
+
 void Painter::drawOne(const TextPrim& t, Rgb color) { drawRuns(placeText(t), color); }
 void Painter::drawOne(const MTextPrim& m, Rgb color) { drawRuns(placeMText(m), color); }
 

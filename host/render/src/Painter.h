@@ -70,6 +70,7 @@ class Painter {
   void drawOne(const EllipsePrim& e, Rgb color);
   void drawOne(const FillPrim& f, Rgb color);
   void drawOne(const PointPrim& p, Rgb color);
+  void drawOne(const RayPrim& r, Rgb color);
   void drawOne(const TextPrim& t, Rgb color);
   void drawOne(const MTextPrim& m, Rgb color);
   void drawRuns(const std::vector<PlacedRun>& runs, Rgb color);

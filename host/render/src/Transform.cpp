@@ -133,6 +133,12 @@ struct Mapper {
     r.p = m.apply(p.p);
     return r;
   }
+  Primitive operator()(const RayPrim& p) const {
+    RayPrim r = p;
+    r.base = m.apply(p.base);
+    r.direction = m.applyVector(p.direction);
+    return r;
+  }
   Primitive operator()(const TextPrim& t) const {
     TextPrim r = t;
     r.transform = t.transform.then(m);

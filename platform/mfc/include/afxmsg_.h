@@ -33,6 +33,7 @@ struct AFX_MSGMAP {
     const AFX_MSGMAP_ENTRY* lpEntries;
 };
 
+// clang-format off
 #define DECLARE_MESSAGE_MAP()                                  \
 protected:                                                     \
     static const AFX_MSGMAP* PASCAL GetThisMessageMap();       \
@@ -52,6 +53,7 @@ private:
     static const AFX_MSGMAP messageMap = {&TheBaseClass::GetThisMessageMap, &_messageEntries[0]}; \
     return &messageMap;                                                                        \
     }
+// clang-format on
 
 namespace afx {
 
@@ -105,6 +107,7 @@ CDC* dcFromHandle(HDC hdc);
 
 }  // namespace afx
 
+// clang-format off
 #define ON_COMMAND(id, memberFxn) {WM_COMMAND, 0, static_cast<UINT>(id), static_cast<UINT>(id), nullptr, &afx::command<memberFxn>},
 #define ON_COMMAND_EX(id, memberFxn) {WM_COMMAND, 0, static_cast<UINT>(id), static_cast<UINT>(id), nullptr, &afx::commandEx<memberFxn>},
 #define ON_COMMAND_RANGE(id, idLast, memberFxn) \
@@ -203,3 +206,4 @@ CDC* dcFromHandle(HDC hdc);
 #define CTLCOLOR_DLG 4
 #define CTLCOLOR_SCROLLBAR 5
 #define CTLCOLOR_STATIC 6
+// clang-format on

@@ -5,6 +5,7 @@
 
 #include <platform/ResourceTable.h>
 #include <platform/Ui.h>
+#include <platform/text/Blanks.h>
 
 #include <cwchar>
 #include <cwctype>
@@ -180,15 +181,7 @@ CString windowText(HWND hwnd) {
     return text;
 }
 
-std::wstring trimmed(const CString& text) {
-    std::wstring t(static_cast<LPCWSTR>(text));
-    size_t a = 0, b = t.size();
-    while (a < b && std::iswspace(t[a]))
-        ++a;
-    while (b > a && std::iswspace(t[b - 1]))
-        --b;
-    return t.substr(a, b - a);
-}
+std::wstring trimmed(const CString& text) { return platform::text::trim(static_cast<LPCWSTR>(text)); }
 
 bool parseLong(const CString& text, long long& value) {
     const std::wstring t = trimmed(text);

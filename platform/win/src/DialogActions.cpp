@@ -6,12 +6,15 @@
 
 #include <cstring>
 #include <platform/Session.h>
+#include <platform/text/Blanks.h>
 
 #include <algorithm>
 #include <cwctype>
 
 using namespace platform::ui;
 using namespace platform::ui::detail;
+using platform::text::splitFirst;
+using platform::text::trim;
 
 namespace {
 
@@ -39,23 +42,6 @@ Backend*& current() {
 SnapshotWriter& snapshotWriter() {
     static SnapshotWriter instance;
     return instance;
-}
-
-std::wstring trim(std::wstring_view text) {
-    size_t a = 0, b = text.size();
-    while (a < b && std::iswspace(text[a]))
-        ++a;
-    while (b > a && std::iswspace(text[b - 1]))
-        --b;
-    return std::wstring(text.substr(a, b - a));
-}
-
-std::pair<std::wstring, std::wstring> split(std::wstring_view text) {
-    const std::wstring t = trim(text);
-    size_t blank = 0;
-    while (blank < t.size() && !std::iswspace(t[blank]))
-        ++blank;
-    return {t.substr(0, blank), trim(std::wstring_view(t).substr(blank))};
 }
 
 bool parseInt(const std::wstring& text, int& out) {
@@ -316,7 +302,7 @@ bool doClick(Context& c) {
 }
 
 bool doDoubleClick(Context& c) {
-    auto [id, item] = split(c.args);
+    auto [id, item] = splitFirst(c.args);
     Window* w = nullptr;
     if (!needControl(c, id, w))
         return false;
@@ -352,7 +338,7 @@ bool doDoubleClick(Context& c) {
 /// The control an item action names: "ID rest" when the first word is the id of such a
 /// control, else the dialog's first visible one.
 Window* itemControl(Context& c, const wchar_t* className, std::wstring& rest) {
-    auto [first, remainder] = split(c.args);
+    auto [first, remainder] = splitFirst(c.args);
     int id = 0;
     if (!remainder.empty() && parseInt(first, id)) {
         Window* w = control(c.dialog, first);
@@ -442,7 +428,7 @@ bool doType(Context& c) {
 }
 
 bool doKey(Context& c) {
-    auto [id, keyName] = split(c.args);
+    auto [id, keyName] = splitFirst(c.args);
     Window* w = nullptr;
     if (!needControl(c, id, w))
         return false;
@@ -468,7 +454,7 @@ bool doFocus(Context& c) {
 }
 
 bool doScroll(Context& c) {
-    auto [id, where] = split(c.args);
+    auto [id, where] = splitFirst(c.args);
     Window* w = nullptr;
     if (!needControl(c, id, w))
         return false;
@@ -513,10 +499,8 @@ bool doSnapshot(Context& c) {
 }
 
 bool doDump(Context& c) {
-    std::wstring text = dumpWindow(c.dialog);
-    if (!text.empty() && text.back() == L'\n')
-        text.pop_back();
-    platform::transcript(L"\n" + text);
+    // Ends with its line feed, so that the next record starts a line of its own.
+    platform::transcript(L"\n" + dumpWindow(c.dialog));
     return true;
 }
 
@@ -530,15 +514,53 @@ bool doEnter(Context&) {
     return true;
 }
 
+bool doHelp(Context& c);
+
 struct Action {
     const wchar_t* name;
+    const wchar_t* usage;  // what `help` shows
     Handler handler;
 };
 
-const Action kActions[] = {{L"click", doClick},   {L"dblclick", doDoubleClick}, {L"tree", doTree},
-                           {L"list", doList},     {L"type", doType},            {L"key", doKey},
-                           {L"focus", doFocus},   {L"scroll", doScroll},        {L"close", doClose},
-                           {L"snapshot", doSnapshot}, {L"dump", doDump},        {L"ESC", doEscape}};
+const Action kActions[] = {
+    {L"click", L"click ID|caption          a button, by control id or caption", doClick},
+    {L"dblclick", L"dblclick ID LABEL|#N      a list item (or a tree path) double-clicked", doDoubleClick},
+    {L"tree", L"tree [ID] PATH            the tree item of labels joined with \"/\"", doTree},
+    {L"list", L"list [ID] LABEL|#N        a list item selected by label or index", doList},
+    {L"type", L"type ID TEXT              the box's text replaced by TEXT (empty: cleared)", doType},
+    {L"key", L"key ID KEY                ENTER ESCAPE TAB LEFT RIGHT UP DOWN HOME END DELETE F1 ...",
+     doKey},
+    {L"focus", L"focus ID                  the keyboard focus to the control", doFocus},
+    {L"scroll", L"scroll ID end|top|down|up the control scrolled", doScroll},
+    {L"close", L"close                     the close box", doClose},
+    {L"snapshot", L"snapshot FILE.png         a picture of the dialog", doSnapshot},
+    {L"dump", L"dump                      every control's state", doDump},
+    {L"help", L"help                      this list and the dialog's controls", doHelp},
+    {L"ESC", L"ESC, an empty line        Escape, Enter where the focus is", doEscape}};
+
+/// The actions, then the dialog's controls: the first line of each control's dump (its kind,
+/// id and caption).
+bool doHelp(Context& c) {
+    std::wstring text = L"\nDialog actions:";
+    for (const Action& a : kActions)
+        text += L"\n  " + std::wstring(a.usage);
+    const std::wstring dump = dumpWindow(c.dialog);
+    text += L"\nControls of the " + dump.substr(0, dump.find(L'\n')) + L":";
+    size_t at = 0;
+    while (at < dump.size()) {
+        size_t end = dump.find(L'\n', at);
+        if (end == std::wstring::npos)
+            end = dump.size();
+        const std::wstring line = dump.substr(at, end - at);
+        const bool control = !line.empty() && line[0] != L' ' && line.rfind(L"dialog ", 0) != 0 &&
+                             line.rfind(L"focus ", 0) != 0;
+        if (control)
+            text += L"\n  " + line;
+        at = end + 1;
+    }
+    platform::transcript(text + L"\n");
+    return true;
+}
 
 }  // namespace
 
@@ -552,7 +574,7 @@ void setSnapshotWriter(SnapshotWriter writer) { snapshotWriter() = std::move(wri
 
 bool performAction(HWND dialog, std::wstring_view line) {
     const std::wstring text = trim(line);
-    auto [word, rest] = split(text);
+    auto [word, rest] = splitFirst(text);
     Context c{dialog, word, rest, {}};
     if (text.empty()) {
         // Enter, where the keyboard focus is.

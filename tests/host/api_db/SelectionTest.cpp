@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "StrictDatabaseTest.h"
+#include "host/DragPreview.h"
 #include "host/Session.h"
 #include "host/Ucs.h"
 #include "zcadsapi.h"
@@ -209,6 +210,46 @@ TEST_F(SelectionTest, AddDeleteTransformAndDrag) {
     Zdesk::Int32 length = -1;
     EXPECT_EQ(RTERROR, zcedSSLength(ss, &length));
     EXPECT_EQ(length, -1);
+}
+
+TEST_F(SelectionTest, DragPreviewShowsTheObjectsWhereTheCallbackPutsThem) {
+    zds_name ss, lineName;
+    ASSERT_EQ(RTNORM, zcedSSAdd(nullptr, nullptr, ss));
+    ASSERT_EQ(Zcad::eOk, zcdbGetZdsName(lineName, line));
+    ASSERT_EQ(RTNORM, zcedSSAdd(lineName, ss, ss));
+    // The callback moves the line's start to the cursor; it refuses points left of 0.
+    auto callback = [](zds_point p, zds_matrix m) {
+        m[0][3] = p[X];
+        m[1][3] = p[Y];
+        return p[X] < 0 ? RTERROR : RTNORM;
+    };
+    EXPECT_FALSE(host::dragRunning());
+    EXPECT_TRUE(host::dragPreview(1, 1).items.empty());
+    // What a window would draw while the prompt waits, asked from the prompt's input.
+    std::vector<host::render::Primitive> shown;
+    size_t refused = 99;
+    session->setInteractiveSource([&](std::wstring& answer) {
+        EXPECT_TRUE(host::dragRunning());
+        shown = host::dragPreview(100, 50).items;
+        refused = host::dragPreview(-1, 0).items.size();
+        answer = L"100,50";
+        return true;
+    });
+    zds_point result;
+    EXPECT_EQ(RTNORM, zcedDragGen(ss, L"\nSpecify position", 0, callback, result));
+    EXPECT_FALSE(host::dragRunning());
+    ASSERT_EQ(shown.size(), 1u);
+    const auto* moved = std::get_if<host::render::LinePrim>(&shown[0]);
+    ASSERT_NE(moved, nullptr);
+    EXPECT_EQ(moved->a, (host::render::Point2{100, 50}));
+    EXPECT_EQ(moved->b, (host::render::Point2{110, 50}));
+    EXPECT_EQ(refused, 0u);
+    // The drag moved nothing itself.
+    ZcDbLine* still = nullptr;
+    ASSERT_EQ(Zcad::eOk, zcdbOpenObject(still, line, ZcDb::kForRead));
+    EXPECT_EQ(still->startPoint(), ZcGePoint3d(0, 0, 0));
+    still->close();
+    zcedSSFree(ss);
 }
 
 TEST_F(SelectionTest, BuildListEndsAtZeroOrAtNone) {

@@ -88,6 +88,22 @@ TEST(DialogSessionTest, BadActionsFailTheSessionWhichGoesOn) {
     std::remove(png.c_str());
 }
 
+TEST(DialogSessionTest, HelpListsTheActionsAndTheControlsAndTheDialogGoesOn) {
+    host::Session session;
+    zcedRegCmds()->addCommand(L"T", L"PickDlg", L"PickDlg", 0, showPickDialog);
+    session.feed({L"PickDlg", L"help", L"click OK"});
+    EXPECT_EQ(session.run(), 0);
+    EXPECT_EQ(lastResult, IDOK);
+    const std::wstring& t = session.transcript();
+    for (const wchar_t* action : {L"\n  click ID|caption", L"\n  tree [ID] PATH", L"\n  type ID TEXT",
+                                  L"\n  snapshot FILE.png", L"\n  help"})
+        EXPECT_NE(t.find(action), std::wstring::npos) << t;
+    const size_t controls = t.find(L"\nControls of the dialog");
+    ASSERT_NE(controls, std::wstring::npos) << t;
+    EXPECT_NE(t.find(L"\n  button 10 \"Pick point <\"", controls), std::wstring::npos) << t;
+    EXPECT_EQ(t.find(L"\n  focus", controls), std::wstring::npos) << t;
+}
+
 TEST(DialogSessionTest, InputThatRunsOutClosesTheDialogAsEscape) {
     host::Session session;
     zcedRegCmds()->addCommand(L"T", L"PickDlg", L"PickDlg", 0, showPickDialog);

@@ -67,6 +67,20 @@ elseif(CASE STREQUAL "files")
   file(WRITE ${WORK}/missing.scr ".open missing.dwg\n.echo still running\n")
   run_cadhost(1 --no-module --script ${WORK}/missing.scr)
   expect_contains("${output}" "*** .open missing.dwg: failed: No such file or directory\nstill running")
+elseif(CASE STREQUAL "scale")
+  # The host's SCALE: every selected object about the base point (in user coordinates),
+  # a factor that is not positive asked again, Escape leaving the drawing as it was.
+  file(WRITE ${WORK}/scale.scr ".ucs origin 1,1\nSCALE\nALL\n\n4,4\n0\n-1\n2\n.list\n"
+    "SCALE\nALL\n\nESC\n.list\n")
+  run_cadhost(0 --no-module --open ${DATA}/sign.dwg --script ${WORK}/scale.scr)
+  expect_contains("${output}" "Specify scale factor: 0\nValue must be positive and nonzero.")
+  set(scaled "LINE layer=0 color=BYLAYER -5,-5 -> 15,-5\nCIRCLE layer=0 color=BYLAYER center=5,5 radius=8\n")
+  expect_contains("${output}" "${scaled}")
+  string(FIND "${output}" "${scaled}" first)
+  string(FIND "${output}" "${scaled}" last REVERSE)
+  if(first EQUAL last)
+    message(FATAL_ERROR "Escape at the base point changed the drawing:\n${output}")
+  endif()
 elseif(CASE STREQUAL "openfails")
   # A drawing that did not open is never saved over, nor exported; the line says why.
   file(WRITE ${WORK}/garbage.dwg "not a drawing\n0\nEOF\n")
@@ -172,7 +186,12 @@ elseif(CASE STREQUAL "badoption")
     "4|cannot read folder: is a folder|--no-module|--script|folder"
     "4|cannot write no/t.txt|--no-module|--transcript|no/t.txt"
     "5|broken.dwg could not be opened as a drawing|--no-module|--open|broken.dwg|--save|saved.dwg"
-    "3|${WORK}/empty/Tavrix.zrx could not be loaded|--install|empty|--save|saved.dwg")
+    "3|${WORK}/empty/Tavrix.zrx could not be loaded|--install|empty|--save|saved.dwg"
+    "6|--gui|--gui|--no-module|--save|saved.dwg"
+    "6|--gui|--gui|--no-module|--open|broken.dwg")
+  # Windows without a display: neither set nor one that cannot be opened.
+  unset(ENV{WAYLAND_DISPLAY})
+  unset(ENV{DISPLAY})
   foreach(row IN LISTS cases)
     string(REPLACE "|" ";" case "${row}")
     list(POP_FRONT case status reason)
@@ -184,6 +203,9 @@ elseif(CASE STREQUAL "badoption")
     endif()
     expect_contains("${errors}" "${reason}")
   endforeach()
+  set(ENV{DISPLAY} ":987")
+  run_cadhost(6 --gui --no-module --save saved.dwg)
+  expect_contains("${errors}" "cadhost: --gui")
   if(EXISTS ${WORK}/saved.dwg)
     message(FATAL_ERROR "a run that failed before its session saved a drawing")
   endif()

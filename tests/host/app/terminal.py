@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""cadhost typed at on a terminal: the prompt, answers, history, Ctrl-D.
+"""cadhost typed at on a terminal: the prompt, answers, a dialog's prompt, history, Ctrl-D.
 
 terminal.py CADHOST INSTALL WORK EDITING(0/1)"""
 import os
@@ -57,6 +57,12 @@ if editing:
     expect("Command: ")
     os.write(fd, b"\x1b[A\x1b[A\x1b[A\r")
     expect("TEXTSIZE = 5.0000")
+expect("Command: ")
+# A dialog prompts with its title; help lists its actions and controls.
+for line, answer in [("Tavrix", 'Dialog "Tavrix" (help lists the actions): '),
+                     ("help", 'button 1 "Insert" default'), ("close", "[Dialog] close")]:
+    type_line(line)
+    expect(answer)
 expect("Command: ")
 os.write(fd, b"\x04")  # Ctrl-D ends the session
 _, status = os.waitpid(pid, 0)

@@ -368,7 +368,8 @@ TEST_F(DwgIoTest, HatchesBecomeDatabaseHatchesAndKeepTheirFileForm) {
             EXPECT_NEAR(bulges[k], expected[i].bulges[k], 1e-9) << i << "/" << k;
         }
     }
-    EXPECT_EQ(host::db::blockScene(db->modelSpaceId()).items.size(), 3u);  // the three fills
+    // The three fills, and the ellipse-edged one drawn from its file form.
+    EXPECT_EQ(host::db::blockScene(db->modelSpaceId()).items.size(), 4u);
 
     // Unchanged hatches go back as the file had them, edges included; a moved one is
     // written from the database.

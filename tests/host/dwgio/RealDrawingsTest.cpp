@@ -1,6 +1,6 @@
 // Real drawings of other programs (Debian's librecad-data: parts library and hatch patterns)
-// open, save and open again with the same blocks, entity kinds, layers and texts, and what
-// we save passes ezdxf's audit.
+// open, save and open again with the same blocks, entity kinds, layers and texts and with
+// nothing to repair, and what we save passes ezdxf's audit.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -14,6 +14,7 @@
 
 #include "host/db/Codec.h"
 #include "host/db/Database.h"
+#include "host/dxf/Reader.h"
 #include "platform/Paths.h"
 #include "platform/Session.h"
 #include "zcdbheaders.h"
@@ -81,6 +82,10 @@ TEST(RealDrawingsTest, LibreCadDataOpensSavesAndReopensUnchanged) {
         ASSERT_EQ(again.readDwgFile(platform::toWindowsPath(saved.string()).c_str()), Zcad::eOk)
             << platform::toUtf8(host::db::drawingFileError());
         EXPECT_TRUE(summarize(first) == summarize(again));
+        // What we saved reads without anything to repair.
+        auto codec = host::dxf::readFile(saved.string());
+        ASSERT_TRUE(codec) << codec.status().toString();
+        for (const host::dxf::Problem& p : codec->problems) ADD_FAILURE() << "line " << p.line << ": " << p.message;
         list << saved.string() << "\t" << entry.path().string() << "\n";
     }
     list.close();

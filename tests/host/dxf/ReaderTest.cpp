@@ -3,7 +3,11 @@
 
 #include <algorithm>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 using namespace host::dxf;
@@ -35,6 +39,7 @@ Document readOk(const std::string& text) {
 }  // namespace
 
 TEST(ReaderTest, ReadsModelledEntities) {
+  // clang-format off
   Document doc = readOk(entities(lines({
       "0", "LINE", "5", "2A", "330", "1F", "100", "AcDbEntity", "8", "Walls", "62", "1", "420", "16711680",
       "370", "25", "6", "DASHED", "48", "0.5", "100", "AcDbLine", "10", "1", "20", "2", "30", "0", "11", "4", "21", "6", "31", "0",
@@ -64,6 +69,7 @@ TEST(ReaderTest, ReadsModelledEntities) {
       "72", "3", "10", "0", "20", "0", "11", "2", "21", "0", "40", "0.5", "50", "0", "51", "180", "73", "1",
       "97", "1", "330", "2A", "75", "0", "76", "1", "98", "1", "10", "0.5", "20", "0.5",
   })));
+  // clang-format on
   ASSERT_EQ(doc.entities.size(), 8u);
   const Entity& line = doc.entities[0];
   EXPECT_EQ(line.handle, "2A");
@@ -142,6 +148,7 @@ TEST(ReaderTest, ReadsModelledEntities) {
 }
 
 TEST(ReaderTest, KeepsUnmodelledGroupsWithTheirSubclass) {
+  // clang-format off
   Document doc = readOk(entities(lines({
       "0", "LINE", "5", "10", "102", "{ACAD_REACTORS", "330", "20", "102", "}", "330", "1F",
       "100", "AcDbEntity", "8", "0", "347", "4A", "440", "33554661",
@@ -151,6 +158,7 @@ TEST(ReaderTest, KeepsUnmodelledGroupsWithTheirSubclass) {
       "0", "DIMENSION", "5", "11", "100", "AcDbEntity", "8", "Dims", "100", "AcDbDimension", "2", "*D1",
       "10", "0", "20", "0", "30", "0", "70", "32",
   })));
+  // clang-format on
   ASSERT_EQ(doc.entities.size(), 2u);
   const Entity& line = doc.entities[0];
   ASSERT_EQ(line.appData.size(), 3u);
@@ -172,6 +180,7 @@ TEST(ReaderTest, KeepsUnmodelledGroupsWithTheirSubclass) {
 }
 
 TEST(ReaderTest, ReadsR12WithoutHandlesOrMarkers) {
+  // clang-format off
   const std::string r12 = lines({
       "999", "written by hand",
       "0", "SECTION", "2", "HEADER", "9", "$ACADVER", "1", "AC1009", "9", "$INSBASE", "10", "1", "20", "2", "30", "0",
@@ -204,6 +213,7 @@ TEST(ReaderTest, ReadsR12WithoutHandlesOrMarkers) {
       "31", "0", "73", "3",
       "0", "ENDSEC", "0", "EOF",
   });
+  // clang-format on
   Document doc = readOk(r12);
   EXPECT_EQ(doc.header.acadVersion(), "AC1009");
   EXPECT_EQ(doc.header.insBase(), (Vec3{1, 2, 0}));
@@ -244,12 +254,14 @@ TEST(ReaderTest, ReadsR12WithoutHandlesOrMarkers) {
 }
 
 TEST(ReaderTest, ReadsBlockRecordPreviewAndThumbnail) {
+  // clang-format off
   Document doc = readOk(lines({
       "0", "SECTION", "2", "TABLES", "0", "TABLE", "2", "BLOCK_RECORD", "5", "1", "330", "0", "100", "AcDbSymbolTable",
       "70", "1", "0", "BLOCK_RECORD", "5", "1F", "330", "1", "100", "AcDbSymbolTableRecord", "100",
       "AcDbBlockTableRecord", "2", "SIGN", "340", "0", "310", "0102", "310", "FF", "1001", "ACAD", "1000",
       "DesignCenter Data", "0", "ENDTAB", "0", "ENDSEC",
       "0", "SECTION", "2", "THUMBNAILIMAGE", "90", "3", "310", "424D00", "0", "ENDSEC", "0", "EOF"}));
+  // clang-format on
   const BlockRecord* r = doc.tables.blockRecords.find("SIGN");
   ASSERT_TRUE(r);
   EXPECT_EQ(r->handle, "1F");
@@ -277,10 +289,12 @@ TEST(ReaderTest, ReadsOldFilesInTheirOwnCodePageWithUnicodeEscapes) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.page);
+    // clang-format off
     auto doc = read(lines({"0", "SECTION", "2", "HEADER", "9", "$ACADVER", "1", "AC1015", "9", "$DWGCODEPAGE", "3",
                            c.page, "0", "ENDSEC", "0", "SECTION", "2", "TABLES", "0", "TABLE", "2", "LAYER", "0",
                            "LAYER", "2", c.bytes, "70", "0", "0", "ENDTAB", "0", "ENDSEC"}) +
                     entities(lines({"0", "TEXT", "8", c.bytes, "10", "0", "20", "0", "40", "1", "1", c.bytes})));
+    // clang-format on
     ASSERT_TRUE(doc) << doc.status().toString();
     EXPECT_EQ(doc->entities.at(0).get<Text>()->value, c.utf8);
     EXPECT_EQ(doc->entities.at(0).layer, c.utf8);
@@ -355,6 +369,7 @@ TEST(ReaderTest, NumbersProblemsWithLineAndHandle) {
   ASSERT_EQ(doc->problems.size(), 2u);
   EXPECT_EQ(doc->problems[0].number, 1);
   EXPECT_EQ(doc->problems[0].line, 11u);
+  EXPECT_EQ(doc->problems[0].handle, "AB");  // a value the tag reader refused, named by its record
   EXPECT_EQ(doc->problems[1].number, 2);
   EXPECT_EQ(doc->problems[1].handle, "AC");
   EXPECT_NE(doc->problems[1].message.find("5 vertices"), std::string::npos);
@@ -366,4 +381,30 @@ TEST(ReaderTest, RejectsFilesOverTheSizeLimit) {
   auto doc = read(entities(""), o);
   ASSERT_FALSE(doc);
   EXPECT_EQ(doc.status().code(), ErrorCode::TooLarge);
+}
+
+TEST(ReaderTest, FilesThatAreNoDrawingFileFailWithTheirReason) {
+  const std::string dir = testing::TempDir() + "dxf_not_files_" + std::to_string(::getpid());
+  std::filesystem::create_directories(dir + "/Old.dxf");
+  const std::string pipe = dir + "/pipe.dxf", empty = dir + "/empty.dxf";
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+  std::ofstream{empty};
+  struct Case {
+    std::string path;
+    ErrorCode code;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {dir + "/Old.dxf", ErrorCode::Io, "a folder, not a drawing file"},
+      {pipe, ErrorCode::Io, "not a regular file"},  // would wait for a writer if opened
+      {dir + "/missing.dxf", ErrorCode::Io, "No such file or directory"},
+      {empty, ErrorCode::NotDxf, "no DXF data"},
+  };
+  for (const Case& c : cases) {
+    auto doc = readFile(c.path);
+    ASSERT_FALSE(doc) << c.path;
+    EXPECT_EQ(doc.status().code(), c.code) << c.path;
+    EXPECT_NE(doc.status().message().find(c.reason), std::string::npos) << c.path << ": " << doc.status().toString();
+  }
+  std::filesystem::remove_all(dir);
 }

@@ -200,3 +200,91 @@ TEST(WriterTest, EzdxfAuditsR12InputWrittenAsR2010) {
   std::string audit = ezdxfAudit(dir + "/r2010.dxf");
   EXPECT_NE(audit.find("errors 0"), std::string::npos) << audit;
 }
+
+TEST(WriterTest, R12EntitiesKeptWholeAreWrittenWithTheirSubclasses) {
+  if (!haveEzdxf()) GTEST_SKIP() << "ezdxf is not installed for /usr/bin/python3 (python3-ezdxf)";
+  std::string dir = tempDir("r12kept");
+  std::string out;
+  ASSERT_EQ(runPython("import ezdxf\n"
+                      "doc = ezdxf.new('R12', setup=True)\n"
+                      "msp = doc.modelspace()\n"
+                      "msp.add_linear_dim(base=(0, 5), p1=(0, 0), p2=(10, 0), angle=10).render()\n"
+                      "msp.add_radius_dim(center=(20, 0), radius=3, angle=45).render()\n"
+                      "msp.add_diameter_dim(center=(30, 0), radius=4, angle=30).render()\n"
+                      "msp.add_angular_dim_3p(base=(40, 5), center=(40, 0), p1=(45, 0), p2=(40, 5)).render()\n"
+                      "msp.add_3dface([(0, 0, 0), (1, 0, 1), (1, 1, 2), (0, 1, 3)])\n"
+                      "msp.add_trace([(0, 0), (1, 0), (0, 1), (1, 1)])\n"
+                      "msp.add_polyline3d([(0, 0, 0), (1, 0, 1), (2, 2, 2)])\n"
+                      "pf = msp.add_polyface()\n"
+                      "pf.append_face([(0, 0, 0), (1, 0, 0), (1, 1, 1)])\n"
+                      "pf.append_face([(1, 0, 0), (2, 0, 0), (1, 1, 1), (0, 1, 0)])\n"
+                      "mesh = msp.add_polymesh((2, 3))\n"
+                      "for m in range(2):\n"
+                      "  for n in range(3): mesh.set_mesh_vertex((m, n), (m, n, m * n))\n"
+                      "doc.saveas('" + dir + "/r12.dxf')\n",
+                      out),
+            0)
+      << out;
+  auto doc = readFile(dir + "/r12.dxf");
+  ASSERT_TRUE(doc) << doc.status().toString();
+  ASSERT_TRUE(writeFile(*doc, dir + "/r2010.dxf"));
+
+  // What ezdxf reads from the R2010 file is what it reads from the R12 original.
+  const std::string summary =
+      "import ezdxf, sys\n"
+      "def points(e, names):\n"
+      "  return [tuple(round(float(c), 6) for c in e.dxf.get(n, (0, 0, 0))) for n in names]\n"
+      "doc = ezdxf.readfile(sys.argv[1])\n"
+      "for e in doc.modelspace():\n"
+      "  t = e.dxftype()\n"
+      "  if t == 'DIMENSION':\n"
+      "    print(t, e.dxf.dimtype & 15, e.dxf.get('angle'), e.dxf.get('leader_length'), points(e, ['defpoint', "
+      "'defpoint2', 'defpoint3', 'defpoint4', 'defpoint5', 'text_midpoint']))\n"
+      "  elif t in ('3DFACE', 'TRACE'):\n"
+      "    print(t, points(e, ['vtx0', 'vtx1', 'vtx2', 'vtx3']))\n"
+      "  elif t == 'POLYLINE':\n"
+      "    print(t, e.get_mode(), [tuple(v.dxf.location) for v in e.vertices],\n"
+      "          [tuple(v.dxf.get(n, 0) for n in ('vtx0', 'vtx1', 'vtx2', 'vtx3')) for v in e.vertices if v.is_face_record])\n"
+      "  else:\n"
+      "    print(t)\n"
+      "a = doc.audit()\n"
+      "print('errors', len(a.errors))\n";
+  std::string before, after;
+  ASSERT_EQ(runPython("import sys; sys.argv = ['', '" + dir + "/r12.dxf']\n" + summary, before), 0) << before;
+  ASSERT_EQ(runPython("import sys; sys.argv = ['', '" + dir + "/r2010.dxf']\n" + summary, after), 0) << after;
+  EXPECT_EQ(after, before);
+  EXPECT_NE(after.find("DIMENSION 4"), std::string::npos) << after;
+  EXPECT_NE(after.find("errors 0"), std::string::npos) << after;
+
+  // The markers are there for other programs too.
+  const std::string text = readText(dir + "/r2010.dxf");
+  for (const char* marker : {"AcDbAlignedDimension", "AcDbRotatedDimension", "AcDbRadialDimension", "AcDbDiametricDimension",
+                             "AcDb3PointAngularDimension", "AcDbFace", "AcDbTrace", "AcDb3dPolyline", "AcDb3dPolylineVertex",
+                             "AcDbPolyFaceMesh", "AcDbPolyFaceMeshVertex", "AcDbFaceRecord", "AcDbPolygonMesh",
+                             "AcDbPolygonMeshVertex"})
+    EXPECT_NE(text.find(std::string("100\n") + marker + "\n"), std::string::npos) << marker;
+}
+
+TEST(WriterTest, DimstyleNamesWhereHandlesBelongAreWrittenAsHandles) {
+  // As some programs write a dimension style: its text style by name, an empty arrow block,
+  // and an arrow block whose name no record has (kept: it is all the file says).
+  const std::string text =
+      "0\nSECTION\n2\nTABLES\n0\nTABLE\n2\nDIMSTYLE\n5\nA\n100\nAcDbSymbolTable\n70\n1\n100\nAcDbDimStyleTable\n"
+      "0\nDIMSTYLE\n105\nB\n100\nAcDbSymbolTableRecord\n100\nAcDbDimStyleTableRecord\n2\nStandard\n70\n0\n"
+      "340\nSTANDARD\n341\n\n342\n_NoSuchArrow\n0\nENDTAB\n0\nENDSEC\n0\nEOF\n";
+  auto doc = read(text);
+  ASSERT_TRUE(doc) << doc.status().toString();
+  EXPECT_EQ(doc->problems.size(), 3u);  // the first read says what it kept
+  auto written = writeString(*doc);
+  ASSERT_TRUE(written);
+  auto back = read(*written);
+  ASSERT_TRUE(back) << back.status().toString();
+  ASSERT_EQ(back->problems.size(), 1u);
+  EXPECT_NE(back->problems[0].message.find("_NoSuchArrow"), std::string::npos);
+  const RawRecord* style = back->tables.dimstyles.find("Standard");
+  ASSERT_TRUE(style);
+  std::map<int, std::string> refs;
+  for (const ExtraTag& x : style->extra)
+    if (x.tag.code >= 340 && x.tag.code <= 347) refs[x.tag.code] = x.tag.value;
+  EXPECT_EQ(refs, (std::map<int, std::string>{{340, back->tables.styles.find("Standard")->handle}, {342, "_NoSuchArrow"}}));
+}

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "PictureCompare.h"
 #include "host/render/DialogPicture.h"
 
 namespace {
@@ -18,6 +19,7 @@ using platform::res::DialogResource;
 
 constexpr DWORD kChild = WS_CHILD | WS_VISIBLE;
 
+// clang-format off
 const DialogControl kControls[] = {
     {L"STATIC", {0, L"Name"}, -1, kChild, 0, 0, 5, 7, 30, 8},
     {L"EDIT", {0, L"Fire exit"}, 1001, kChild | WS_TABSTOP | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE, 0, 40, 5, 70, 12},
@@ -36,6 +38,7 @@ const DialogControl kControls[] = {
 const DialogResource kDialog = {{1, nullptr}, 0x409, DS_SETFONT | DS_MODALFRAME | WS_POPUP | WS_CAPTION | WS_SYSMENU,
                                 0, 0, 0, 0, 250, 143, L"Signs", {0, nullptr}, nullptr, 8, 400, 0, 1, L"MS Shell Dlg",
                                 kControls, sizeof kControls / sizeof kControls[0]};
+// clang-format on
 
 /// The test dialog with some state in every control.
 HWND makeDialog() {
@@ -113,30 +116,10 @@ TEST(DialogPictureTest, ASmallDialogLooksLikeItsReference) {
     const std::string reference = std::string(TAVRIX_RENDER_TEST_DATA) + "/dialog_reference.png";
     const std::string written = ::testing::TempDir() + "dialog_snapshot.png";
     ASSERT_EQ(host::render::renderDialogPng(dialog, written), host::render::Status::Ok);
-    if (std::getenv("TAVRIX_UPDATE_REFERENCES")) {
-        ASSERT_EQ(host::render::renderDialogPng(dialog, reference), host::render::Status::Ok);
-    }
-    const auto expected = platform::image::readPicture(reference);
+    const auto expected = picture_test::reference(reference, *image);
     ASSERT_TRUE(expected) << "no reference picture " << reference;
-    ASSERT_EQ(expected->width, image->width);
-    ASSERT_EQ(expected->height, image->height);
-    // Font rasterisation may differ a little between machines: a pixel counts as different
-    // when a channel is off by more than 64, and at most 1% of them may be.
-    size_t different = 0;
-    for (int y = 0; y < image->height; ++y) {
-        for (int x = 0; x < image->width; ++x) {
-            const uint8_t* got = &image->pixels[(static_cast<size_t>(y) * image->width + x) * 3];
-            const uint32_t want = expected->pixels[static_cast<size_t>(y) * image->width + x];
-            const int channels[3] = {static_cast<int>((want >> 16) & 0xFF), static_cast<int>((want >> 8) & 0xFF),
-                                     static_cast<int>(want & 0xFF)};
-            for (int c = 0; c < 3; ++c)
-                if (std::abs(got[c] - channels[c]) > 64) {
-                    ++different;
-                    break;
-                }
-        }
-    }
-    EXPECT_LE(different, static_cast<size_t>(image->width) * image->height / 100) << "see " << written;
+    // At most 1% of the pixels may differ by more than 64 in a channel.
+    EXPECT_LE(picture_test::differentShare(*image, *expected), 0.01) << "see " << written;
     DestroyWindow(dialog);
 }
 

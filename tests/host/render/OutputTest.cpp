@@ -296,3 +296,41 @@ TEST(RenderOutputTest, HugeTextIsDrawnAsClippedOutlines) {
   EXPECT_EQ(box.y0, 0);
   EXPECT_EQ(box.y1, 19);
 }
+
+namespace {
+
+TEST(RenderOutputTest, ConstructionLinesCrossThePictureAndRaysRunOneWay) {
+  // A 10 x 10 box; a horizontal construction line through its middle and a ray going right
+  // from its centre along a quarter height, both far longer than anything in the view.
+  Scene s;
+  s.add(PolylinePrim{{{{0, 0}}, {{10, 0}}, {{10, 10}}, {{0, 10}}}, true, 0, Color::aci(7)});
+  s.add(RayPrim{{5, 5}, {1, 0}, true, Color::aci(1)});
+  s.add(RayPrim{{5, 2.5}, {1e-9, 0}, false, Color::aci(3)});
+  const Extents e = sceneExtents(s);
+  EXPECT_DOUBLE_EQ(e.maxX, 10);  // only base points count
+  RenderOptions opt;
+  opt.width = 200;
+  opt.height = 100;
+  opt.antialias = false;
+  const auto img = renderImage(s, opt);
+  ASSERT_TRUE(img);
+  auto inkRow = [&](Rgb want, int& first, int& last) {
+    first = -1;
+    last = -1;
+    for (int y = 0; y < img->height; ++y)
+      for (int x = 0; x < img->width; ++x)
+        if (render_test::pixel(*img, x, y) == want) {
+          if (first < 0 || x < first) first = x;
+          last = std::max(last, x);
+        }
+  };
+  int first = 0, last = 0;
+  inkRow(aciToRgb(1), first, last);
+  EXPECT_EQ(first, 0);
+  EXPECT_EQ(last, img->width - 1);
+  inkRow(aciToRgb(3), first, last);
+  EXPECT_NEAR(first, img->width / 2, 2);
+  EXPECT_EQ(last, img->width - 1);
+}
+
+}  // namespace

@@ -121,6 +121,7 @@ TEST(MfcStringTest, CompareNoCaseIgnoresLetterCase) {
 
 TEST(MfcStringTest, FormatFollowsTheMicrosoftRuntime) {
     const LONG negative = -7;
+    // clang-format off
     struct Case {
         CString got;
         const wchar_t* expected;
@@ -139,6 +140,7 @@ TEST(MfcStringTest, FormatFollowsTheMicrosoftRuntime) {
         {[] { CString s; s.Format(L"%hd|%hhu|%Id", 70000, 300, static_cast<INT_PTR>(-3)); return s; }(), L"4464|44|-3"},
         {[] { CString s; s.Format(L"%d items", INT_MIN); return s; }(), L"-2147483648 items"},
     };
+    // clang-format on
     for (const Case& c : cases)
         EXPECT_EQ(c.got, c.expected);
 }

@@ -109,17 +109,25 @@ private:
     std::wstring typeName_;
 };
 
-/// An entity of a kind the model does not interpret; it has no geometry here.
+struct EntityGraphics;  // host/db/EntityGraphics.h
+
+/// An entity of a kind the model does not interpret: kept for writing back, drawn from the
+/// graphics the file reader gave it (none: not drawn).
 class ZCAD_PORT UnknownEntity : public ZcDbEntity {
 public:
     ZCRX_DECLARE_MEMBERS(UnknownEntity);
     explicit UnknownEntity(std::wstring typeName = L"") : typeName_(std::move(typeName)) {}
     const std::wstring& typeName() const { return typeName_; }
     ZcDbObject* clone() const override { return new UnknownEntity(*this); }
+    /// Null when the entity is not drawn.
+    const EntityGraphics* graphics() const { return graphics_.get(); }
+    void setGraphics(EntityGraphics graphics);
+    void forEachReference(const std::function<void(ZcDbObjectId&)>& fn) override;
 
 private:
     UnknownEntity(const UnknownEntity&) = default;
     std::wstring typeName_;
+    std::shared_ptr<const EntityGraphics> graphics_;  ///< shared by clones until one changes it
 };
 
 // ---- Names ------------------------------------------------------------------------------

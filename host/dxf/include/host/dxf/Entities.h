@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <variant>
@@ -271,13 +272,46 @@ struct RawEntity {};
 using EntityData = std::variant<RawEntity, Line, Circle, Arc, Point, LwPolyline, Text, MText,
                                 Insert, Attrib, Leader, Solid, Hatch, AcadTable>;
 
+/// An optional value kept on the heap: the size of a pointer while empty (an entity's
+/// SEQEND, which most entities lack). Copies copy the value.
+template <class T>
+class Boxed {
+public:
+  Boxed() = default;
+  Boxed(const Boxed& o) : p_(o.p_ ? std::make_unique<T>(*o.p_) : nullptr) {}
+  Boxed(Boxed&&) noexcept = default;
+  Boxed& operator=(const Boxed& o) {
+    if (this != &o) p_ = o.p_ ? std::make_unique<T>(*o.p_) : nullptr;
+    return *this;
+  }
+  Boxed& operator=(Boxed&&) noexcept = default;
+  Boxed& operator=(T value) {
+    p_ = std::make_unique<T>(std::move(value));
+    return *this;
+  }
+  T& emplace() {
+    p_ = std::make_unique<T>();
+    return *p_;
+  }
+  void reset() { p_.reset(); }
+  bool has_value() const { return p_ != nullptr; }
+  explicit operator bool() const { return has_value(); }
+  T& operator*() { return *p_; }
+  const T& operator*() const { return *p_; }
+  T* operator->() { return p_.get(); }
+  const T* operator->() const { return p_.get(); }
+
+private:
+  std::unique_ptr<T> p_;
+};
+
 /// One entity: its DXF type name, common properties, type data, and the entities that
 /// follow it in the file (ATTRIBs of an INSERT, VERTEXes of a raw POLYLINE) with their SEQEND.
 struct Entity : EntityBase {
   std::string type;  ///< "LINE", "ATTDEF", ...
   EntityData data;
   std::vector<Entity> children;
-  std::optional<EntityBase> seqend;
+  Boxed<EntityBase> seqend;
 
   template <class T> T* get() { return std::get_if<T>(&data); }
   template <class T> const T* get() const { return std::get_if<T>(&data); }

@@ -31,8 +31,8 @@ struct ReadOptions {
 /// DXF, binary DXF, structural damage that cannot be repaired, or any problem in Strict mode.
 Expected<Document> read(std::string_view buffer, const ReadOptions& options = {});
 
-/// The bytes of the file at `path` (a host path); an Io failure for a folder or a file that
-/// cannot be read, TooLarge beyond maxSize. Never throws.
+/// The bytes of the file at `path` (a host path); an Io failure for a folder, a pipe or
+/// device, or a file that cannot be read, TooLarge beyond maxSize. Never throws.
 Expected<std::string> loadFile(const std::string& path, std::size_t maxSize);
 
 /// Reads the file at `path` (a host path) with `read`.

@@ -16,14 +16,21 @@ namespace host::dxf {
 /// writes every group that is not modelled back as read. The document is not changed.
 Status write(const Document& doc, TagSink& sink);
 
+/// `write` of a document that is not needed afterwards: it is completed in place instead
+/// of in a copy, so that writing a big drawing needs no second copy of it.
+Status write(Document&& doc, TagSink& sink);
+
 /// `write` into a string.
 Expected<std::string> writeString(const Document& doc);
 
 /// `write` into a file at `path`.
 Status writeFile(const Document& doc, const std::string& path);
+Status writeFile(Document&& doc, const std::string& path);
 
 /// The document as `write` completes it (handles, owners, standard objects), for callers
 /// that need the handles the writer will use.
 Document prepareForWrite(const Document& doc);
+/// `prepareForWrite` on the document itself.
+void prepareInPlace(Document& doc);
 
 }  // namespace host::dxf

@@ -15,6 +15,10 @@ namespace host::render {
 /// window; nothing for a handle that is no window.
 std::optional<Image> renderDialog(HWND dialog);
 
+/// Paints the window and its visible children into cr, from (0,0) of its current user
+/// space: what a window on screen shows and what renderDialog's picture holds.
+void paintDialog(cairo_t* cr, HWND dialog);
+
 /// Writes renderDialog's picture to a PNG file (a Linux path).
 [[nodiscard]] Status renderDialogPng(HWND dialog, const std::string& path);
 

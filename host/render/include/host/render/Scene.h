@@ -145,6 +145,15 @@ struct PointPrim {
   Color color;
 };
 
+/// A construction line through `base` along `direction` (both ways), or a ray from `base`
+/// (`bothWays` false). Drawn across the whole picture; only the base point counts in
+/// extents, so that such lines never stretch the view.
+struct RayPrim {
+  Point2 base, direction{1, 0};
+  bool bothWays = true;
+  Color color;
+};
+
 /// Single-line text placed as a DXF TEXT entity. `text` is UTF-8 and drawn literally (see
 /// decodeTextCodes for %%d and friends). Alignment: horizontal 0 left, 1 centre, 2 right,
 /// 3 aligned (fitted between `insert` and `align`, height scaled), 4 middle, 5 fit (fitted
@@ -180,7 +189,7 @@ struct MTextPrim {
 };
 
 using Primitive = std::variant<LinePrim, PolylinePrim, CirclePrim, ArcPrim, EllipsePrim,
-                               FillPrim, PointPrim, TextPrim, MTextPrim>;
+                               FillPrim, PointPrim, RayPrim, TextPrim, MTextPrim>;
 
 /// What the renderer draws: primitives in drawing order over a background. Nested blocks are
 /// flattened by the caller.

@@ -1,0 +1,88 @@
+// Drawing a block record as primitives: nesting of any depth without the call stack,
+// blocks that contain themselves drawn once and reported, multiplying nesting bounded.
+#include "StrictDatabaseTest.h"
+#include "host/db/Scene.h"
+#include "host/render/Render.h"
+
+namespace {
+
+namespace hr = host::render;
+
+class DbSceneTest : public StrictDatabaseTest {
+protected:
+    ZcDbObjectId reference(ZcDbObjectId block, ZcDbObjectId space, double x, double y) {
+        auto* ref = new ZcDbBlockReference(ZcGePoint3d(x, y, 0), block);
+        return append(ref, db(), space);
+    }
+    ZcDbObjectId line(ZcDbObjectId space, double x0, double y0, double x1, double y1) {
+        return append(new ZcDbLine(ZcGePoint3d(x0, y0, 0), ZcGePoint3d(x1, y1, 0)), db(), space);
+    }
+    static std::size_t countOf(const hr::Scene& scene, std::size_t kind) {
+        std::size_t n = 0;
+        for (const hr::Primitive& p : scene.items)
+            n += p.index() == kind ? 1 : 0;
+        return n;
+    }
+};
+
+TEST_F(DbSceneTest, ChainOfTenThousandNestedBlocksIsDrawnToTheInnermost) {
+    // Block i holds a unit line and a reference of block i-1 one unit further on, so the
+    // innermost line ends at x = N.
+    constexpr int kDepth = 10000;
+    ZcDbObjectId previous;
+    for (int i = 0; i < kDepth; ++i) {
+        ZcDbObjectId block = addBlock(db(), (L"LINK" + std::to_wstring(i)).c_str());
+        line(block, 0, 0, 1, 0);
+        if (!previous.isNull())
+            reference(previous, block, 1, 0);
+        previous = block;
+    }
+    reference(previous, db()->modelSpaceId(), 0, 0);
+    std::vector<std::wstring> problems;
+    hr::Scene scene = host::db::blockScene(db()->modelSpaceId(), &problems);
+    EXPECT_EQ(countOf(scene, 0), static_cast<std::size_t>(kDepth));
+    hr::Extents e = hr::sceneExtents(scene);
+    EXPECT_DOUBLE_EQ(e.maxX, kDepth);
+    EXPECT_TRUE(problems.empty());
+}
+
+TEST_F(DbSceneTest, BlocksThatContainThemselvesAreDrawnOnceAndReported) {
+    ZcDbObjectId a = addBlock(db(), L"A"), b = addBlock(db(), L"B"), self = addBlock(db(), L"SELF");
+    append(new ZcDbCircle(ZcGePoint3d::kOrigin, ZcGeVector3d::kZAxis, 1), db(), a);
+    reference(b, a, 3, 0);
+    line(b, 0, -1, 0, 1);
+    reference(a, b, 3, 0);
+    line(self, 0, 0, 1, 1);
+    reference(self, self, 0, 0);
+    ZcDbObjectId model = db()->modelSpaceId();
+    reference(a, model, 0, 0);
+    reference(a, model, 0, 10);  // a second use is drawn again, and not reported again
+    reference(self, model, 20, 0);
+    std::vector<std::wstring> problems;
+    hr::Scene scene = host::db::blockScene(model, &problems);
+    EXPECT_EQ(countOf(scene, 2), 2u);  // circles: once per reference of A
+    EXPECT_EQ(countOf(scene, 0), 3u);  // B's line twice, SELF's once
+    ASSERT_EQ(problems.size(), 2u);
+    EXPECT_EQ(problems[0], L"block \"A\" contains a reference to itself: drawn once");
+    EXPECT_EQ(problems[1], L"block \"SELF\" contains a reference to itself: drawn once");
+}
+
+TEST_F(DbSceneTest, NestingThatMultipliesStopsWithAReport) {
+    // Each level refers to the next one twice: 2^30 references in all, of an empty block.
+    ZcDbObjectId previous = addBlock(db(), L"LEVEL0");
+    line(db()->modelSpaceId(), 0, 0, 1, 0);
+    for (int i = 1; i <= 30; ++i) {
+        ZcDbObjectId block = addBlock(db(), (L"LEVEL" + std::to_wstring(i)).c_str());
+        reference(previous, block, 0, 0);
+        reference(previous, block, 0, 1);
+        previous = block;
+    }
+    reference(previous, db()->modelSpaceId(), 0, 0);
+    std::vector<std::wstring> problems;
+    hr::Scene scene = host::db::blockScene(db()->modelSpaceId(), &problems);
+    EXPECT_FALSE(scene.empty());
+    ASSERT_EQ(problems.size(), 1u);
+    EXPECT_NE(problems[0].find(L"the picture is incomplete"), std::wstring::npos);
+}
+
+}  // namespace
