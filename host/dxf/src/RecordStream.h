@@ -36,6 +36,8 @@ public:
 
 private:
   bool nextTag(TagView& t);
+  /// Holds a problem of a tag until the record is whole (see reportDeferred).
+  void defer(const Status& problem);
   /// Reports the problems of the tags read since the last report, with the handle of the
   /// current record when `inRecord`.
   void reportDeferred(bool inRecord);
