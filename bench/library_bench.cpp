@@ -172,7 +172,7 @@ void BM_FirstPageOfThumbnails(benchmark::State& state) {
         UI_StringArray paths;
         for (int i = 0; i < 16; ++i) {
             const std::string name = "sign" + std::to_string(round) + "_" + std::to_string(i) + ".dwg";
-            std::filesystem::copy_file(sample, folder + "/" + name);
+            std::filesystem::copy_file(sample, folder + "/" + name, std::filesystem::copy_options::overwrite_existing);
             paths.Add(CString((L"L:\\Thumbnails\\" + std::wstring(name.begin(), name.end())).c_str()));
         }
         ++round;

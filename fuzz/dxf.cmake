@@ -7,5 +7,6 @@ file(GLOB fuzz_dxf_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/host/dxf/src/*.
 add_executable(fuzz_dxf_reader ${CMAKE_CURRENT_SOURCE_DIR}/dxf_reader_fuzz.cpp ${fuzz_dxf_sources})
 target_include_directories(fuzz_dxf_reader PRIVATE ${CMAKE_SOURCE_DIR}/host/dxf/include
                                                    ${CMAKE_SOURCE_DIR}/host/dxf/src)
+target_link_libraries(fuzz_dxf_reader PRIVATE platformtext)  # the codec's text conversion
 target_compile_options(fuzz_dxf_reader PRIVATE -fsanitize=fuzzer,address,undefined)
 target_link_options(fuzz_dxf_reader PRIVATE -fsanitize=fuzzer,address,undefined)

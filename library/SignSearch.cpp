@@ -1,6 +1,8 @@
 // The find and the filter of the library dialog.
 #include "library/SignSearch.h"
 
+#include <shlwapi.h>
+
 #include <vector>
 
 #include "report/SignNamesAliases.h"
@@ -65,20 +67,72 @@ CString upperWindowsPath(const CString& path) {
 
 }  // namespace
 
+namespace {
+
+/// A find's text is no search when it is empty or a single space.
+bool isSearch(const CString& text) { return !text.IsEmpty() && text != L" "; }
+
+/// The file-name pattern of a find's text.
+CString findPattern(const CString& text) { return L"*" + text + L"*.dwg"; }
+
+}  // namespace
+
 void findSignFiles(const CString& libraryRoot, const CStringArray& blockNames, const CStringArray& userFolders,
                    const CString& text, CStringArray& result) {
-    if (text.IsEmpty() || text == L" ")
+    if (!isSearch(text))
         return;
     UI_StringArray names;
     names.Copy(blockNames);
     sortList(names);
-    const CString pattern = L"*" + text + L"*.dwg";
+    const CString pattern = findPattern(text);
     UI_StringArray found;
     findFiles(libraryRoot, pattern, found, true);
     filterContaining(names, text, found);
     const int folders = static_cast<int>(userFolders.GetSize());
     for (int i = 0; i < folders; ++i)
         findFiles(userFolders.GetAt(i), pattern, found, true);
+    removeDuplicates(found);
+    result.Append(found);
+}
+
+SignFinder::SignFinder(const CString& libraryRoot, const CStringArray& blockNames, const CStringArray& userFolders) {
+    UI_StringArray names;
+    names.Copy(blockNames);
+    sortList(names);
+    blockNames_.Copy(names);
+    auto list = [](const CString& folder, Listing& listing) {
+        // Every entry of the walk a find makes, each kept with where its name begins.
+        findFiles(folder, L"*", listing.paths, true);
+        const int count = static_cast<int>(listing.paths.GetSize());
+        listing.nameStarts.reserve(static_cast<size_t>(count));
+        for (int i = 0; i < count; ++i)
+            listing.nameStarts.push_back(listing.paths.GetAt(i).ReverseFind(L'\\') + 1);
+    };
+    list(libraryRoot, library_);
+    for (INT_PTR i = 0; i < userFolders.GetSize(); ++i) {
+        userFolders_.push_back(std::make_unique<Listing>());
+        list(userFolders.GetAt(i), *userFolders_.back());
+    }
+}
+
+void SignFinder::match(const Listing& listing, const CString& pattern, CStringArray& found) const {
+    const int count = static_cast<int>(listing.paths.GetSize());
+    for (int i = 0; i < count; ++i) {
+        const CString& path = listing.paths.GetAt(i);
+        if (PathMatchSpecW(path.GetString() + listing.nameStarts[static_cast<size_t>(i)], pattern))
+            found.Add(path);
+    }
+}
+
+void SignFinder::find(const CString& text, CStringArray& result) const {
+    if (!isSearch(text))
+        return;
+    const CString pattern = findPattern(text);
+    UI_StringArray found;
+    match(library_, pattern, found);
+    filterContaining(blockNames_, text, found);
+    for (const auto& folder : userFolders_)
+        match(*folder, pattern, found);
     removeDuplicates(found);
     result.Append(found);
 }

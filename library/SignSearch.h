@@ -6,6 +6,9 @@
 
 #include <afxcoll.h>
 
+#include <memory>
+#include <vector>
+
 /// Appends the find result for text: every file at any depth below libraryRoot whose name
 /// matches "*" + text + "*.dwg" (wildcards act, letter case is ignored; a folder's own
 /// matches before those of its subfolders), then the block names that contain text
@@ -14,6 +17,28 @@
 /// text or a single space. Folders that cannot be searched contribute nothing.
 void findSignFiles(const CString& libraryRoot, const CStringArray& blockNames, const CStringArray& userFolders,
                    const CString& text, CStringArray& result);
+
+/// findSignFiles for several texts at one moment (the saved searches when the dialog opens):
+/// the library root and the user folders are walked once, when it is made, and each find
+/// matches the names of that listing. It does not see later changes of the folders.
+class SignFinder {
+public:
+    SignFinder(const CString& libraryRoot, const CStringArray& blockNames, const CStringArray& userFolders);
+    /// Appends what findSignFiles(libraryRoot, blockNames, userFolders, text) gives.
+    void find(const CString& text, CStringArray& result) const;
+
+private:
+    /// Every entry below one folder, in the order of findFiles.
+    struct Listing {
+        CStringArray paths;
+        std::vector<int> nameStarts;  // where each path's name begins
+    };
+    void match(const Listing& listing, const CString& pattern, CStringArray& found) const;
+
+    CStringArray blockNames_;
+    Listing library_;
+    std::vector<std::unique_ptr<Listing>> userFolders_;
+};
 
 /// Appends, in the order of allSigns, every sign path whose folder (upper case, with
 /// backslashes and a trailing one) contains selectedPath (upper case, backslashes) and whose

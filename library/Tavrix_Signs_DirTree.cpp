@@ -147,12 +147,14 @@ void Tavrix_Signs_DirTree::loadFindResults() {
     if (!owner)
         return;
     findQueryEntries(lines);
+    // The saved searches share one walk of the folders.
+    const SignFinder finder = owner->signFinder();
     const int count = static_cast<int>(lines.GetSize());
     for (int i = 0; i < count; ++i) {
         Expand(findNode, TVE_EXPAND);
         HTREEITEM query = insertPathItem(lines.GetAt(i), findNode, lines.GetAt(i));
         UI_StringArray results;
-        owner->findSigns(lines.GetAt(i), results);
+        finder.find(lines.GetAt(i), results);
         removeDuplicates(results);
         addPaths(results, query);
     }

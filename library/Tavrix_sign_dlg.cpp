@@ -172,6 +172,13 @@ void Tavrix_sign_dlg::findSigns(const CString& text, CStringArray& result) {
     findSignFiles(libraryRoot, names, folders, text, result);
 }
 
+SignFinder Tavrix_sign_dlg::signFinder() {
+    UI_StringArray names, folders;
+    drawingBlockNames(names, true);
+    folderTree.userFolders(folders);
+    return SignFinder(libraryRoot, names, folders);
+}
+
 void Tavrix_sign_dlg::onFind() {
     UpdateData(TRUE);
     if (searchText.IsEmpty())

@@ -7,6 +7,7 @@
 
 #include "library/Filter_combo.h"
 #include "library/SignInserter.h"
+#include "library/SignSearch.h"
 #include "library/Tavrix_DwgList.h"
 #include "library/Tavrix_Signs_DirTree.h"
 #include "library/Tavrix_Signs_FindEdit.h"
@@ -28,6 +29,8 @@ public:
 
     /// Appends the find result for text (library files, drawing blocks, user-library files).
     void findSigns(const CString& text, CStringArray& result);
+    /// findSigns for several texts at one moment: the folders are walked once, now.
+    SignFinder signFinder();
     /// The search box's text found; the list shows the result. Nothing for an empty text.
     void onFind();
     /// The search box's text saved as a query of the find section, when it finds anything.

@@ -435,7 +435,9 @@ void drawSign(Canvas& c, const Sign& sign) {
     }
     sign.pictogram(c);
     if (sign.family == Family::Prohibition) prohibitionBar(c);
-    c.attribute({0.35, 0.4}, 0.6, L"CODE", L"Sign code", sign.code, 8);
+    // The attributes are the sign's data (the report reads them), not part of its face: a
+    // visible definition would show its tag on every picture of the sign drawing.
+    c.attribute({0.35, 0.4}, 0.6, L"CODE", L"Sign code", sign.code, 8 | 1);
     c.attribute({0.35, 9.2}, 0.5, L"DESC", L"Description", sign.description, 1, 9.3);
     c.attribute({8.6, 0.4}, 0.5, L"REV", L"Revision", kRevision, 2 | 1);
 }

@@ -26,7 +26,7 @@ struct Sign {
 const std::vector<Sign>& catalogue();
 
 /// Draws the sign: its family's background, the pictogram, and the attribute definitions
-/// CODE (visible, preset, the code), DESC (invisible, the description) and REV (constant).
+/// CODE (invisible, preset, the code), DESC (invisible, the description) and REV (constant).
 void drawSign(Canvas& canvas, const Sign& sign);
 
 /// The revision every sample sign carries in its constant REV attribute.

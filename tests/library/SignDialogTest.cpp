@@ -570,10 +570,14 @@ TEST_F(SignDialogInsertTest, NumberBoxWithTextKeepsTheValuesReadBeforeIt) {
 TEST_F(SignDialogInsertTest, HelpOpensTheDialogsTopic) {
     TestSignDialog dialog;
     dialog.helpFile = L"C:\\P\\Help.chm";
-    steps = {L"key 20016 F1", L"close"};
+    // F1 reaches the dialog's help from the tree, the list and a button alike.
+    steps = {L"key 20002 F1", L"key 20001 F1", L"key 20016 F1", L"close"};
     run(dialog);
-    EXPECT_NE(transcript.find(L"[HtmlHelp] file=\"C:\\P\\Help.chm\" command=0 data=\""), std::wstring::npos)
-        << CStringA(transcript.c_str()).GetString();
+    const std::wstring help = L"[HtmlHelp] file=\"C:\\P\\Help.chm\" command=0 data=\"";
+    size_t count = 0;
+    for (size_t at = transcript.find(help); at != std::wstring::npos; at = transcript.find(help, at + 1))
+        ++count;
+    EXPECT_EQ(count, 3u) << CStringA(transcript.c_str()).GetString();
 }
 
 }  // namespace

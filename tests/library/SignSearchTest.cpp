@@ -22,6 +22,10 @@ protected:
         fill(names, blocks);
         fill(folders, userFolders);
         findSignFiles(L"C:\\Lib", names, folders, text, result);
+        // The finder of several texts walks the folders once and must find the same.
+        UI_StringArray listed;
+        SignFinder(L"C:\\Lib", names, folders).find(text, listed);
+        EXPECT_EQ(entries(listed), entries(result)) << CStringA(text).GetString();
         return entries(result);
     }
     Lines filter(const CStringArray& signs, const wchar_t* selected, const wchar_t* text) {
@@ -53,6 +57,14 @@ TEST_F(SignSearchTest, UserFolderInsideTheLibraryDuplicatesOnlyInAnotherLetterCa
     files({"Lib/Sub/exit.dwg"});
     EXPECT_EQ(find(L"exit", {}, {L"C:\\Lib\\Sub"}), Lines{L"C:\\Lib\\Sub\\exit.dwg"});
     EXPECT_EQ(find(L"exit", {}, {L"c:\\lib\\sub"}), (Lines{L"C:\\Lib\\Sub\\exit.dwg", L"c:\\lib\\sub\\exit.dwg"}));
+}
+
+// find() compares the finder of several texts with each single find; here on nested
+// folders, a folder whose name matches, a user folder and wildcards.
+TEST_F(SignSearchTest, FinderOfSeveralTextsFindsWhatEachFindFinds) {
+    files({"Lib/A/B/exit_2.dwg", "Lib/A/exit_1.dwg", "Lib/exit.dwg/inner.dwg", "Lib/Z/zone.DWG", "Mine/exit_9.dwg"});
+    for (const wchar_t* text : {L"exit", L"EXIT_?", L"zone", L"*", L"inner", L"none"})
+        find(text, {L"exit_block", L"zone"}, {L"C:\\Mine", L"C:\\Lib\\A"});
 }
 
 TEST_F(SignSearchTest, FilterKeepsSignsBelowTheSelectionByTitleOrDescription) {

@@ -12,8 +12,10 @@
 #include <set>
 #include <string>
 #include <unistd.h>
+#include <variant>
 
 #include "host/db/Database.h"
+#include "host/db/Scene.h"
 #include "host/dxf/Reader.h"
 #include "host/render/Render.h"
 #include "platform/Paths.h"
@@ -130,8 +132,14 @@ TEST(SampleLibraryTest, EverySignIsATenByTenSheetWithItsAttributesAndPicture) {
         ASSERT_TRUE(defs.count(L"CODE") && defs.count(L"DESC") && defs.count(L"REV"));
         EXPECT_STREQ(defs[L"CODE"]->textStringConst(), code.c_str());
         EXPECT_TRUE(defs[L"CODE"]->isPreset());
-        EXPECT_FALSE(defs[L"CODE"]->isInvisible());
+        EXPECT_TRUE(defs[L"CODE"]->isInvisible());
         EXPECT_TRUE(defs[L"DESC"]->isInvisible());
+        // The pictures of the sign drawing (its thumbnail, its picture) show the sign's face
+        // only: no attribute tag, no text at all.
+        const host::render::Scene scene = host::db::blockScene(db->modelSpaceId());
+        EXPECT_TRUE(std::none_of(scene.items.begin(), scene.items.end(), [](const host::render::Primitive& p) {
+            return std::holds_alternative<host::render::TextPrim>(p) || std::holds_alternative<host::render::MTextPrim>(p);
+        }));
         EXPECT_TRUE(defs[L"REV"]->isConstant());
         auto alias = descriptions.find(code);
         ASSERT_NE(alias, descriptions.end());

@@ -16,12 +16,6 @@ namespace {
 
 namespace hr = host::render;
 
-// Entities visited for one picture before the walk stops: references that multiply from
-// level to level (two references of the next block, forty levels deep) would never end.
-constexpr std::size_t kMaxVisits = 8'000'000;
-// Primitives one picture holds at most (under a gigabyte).
-constexpr std::size_t kMaxPrimitives = 4'000'000;
-
 hr::Point2 xy(const ZcGePoint3d& p) { return {p.x, p.y}; }
 
 /// The layer of an entity is displayed (not off, not frozen).
@@ -63,7 +57,8 @@ struct Frame {
 
 class SceneBuilder {
 public:
-    SceneBuilder(hr::Scene& scene, std::vector<std::wstring>* problems) : scene_(scene), problems_(problems) {}
+    SceneBuilder(hr::Scene& scene, std::vector<std::wstring>* problems, const SceneLimits& limits)
+        : scene_(scene), problems_(problems), limits_(limits) {}
 
     void run(ZcDbObjectId block, bool drawAttributeDefinitions) {
         Frame top;
@@ -161,7 +156,7 @@ private:
 
     void add(hr::Primitive p) {
         const Frame& f = stack_.back();
-        if (scene_.items.size() >= kMaxPrimitives) {
+        if (scene_.items.size() >= limits_.primitives) {
             stop();
             return;
         }
@@ -169,10 +164,11 @@ private:
     }
 
     void stop() {
+        const bool full = scene_.items.size() >= limits_.primitives;
         if (!stopped_)
             report(L"the picture is incomplete: the drawing's nested blocks make more than " +
-                   std::to_wstring(scene_.items.size() >= kMaxPrimitives ? kMaxPrimitives : kMaxVisits) +
-                   (scene_.items.size() >= kMaxPrimitives ? L" shapes" : L" entities to draw"));
+                   std::to_wstring(full ? limits_.primitives : limits_.entities) +
+                   (full ? L" shapes" : L" entities to draw"));
         stopped_ = true;
     }
 
@@ -193,6 +189,7 @@ private:
 
     hr::Scene& scene_;
     std::vector<std::wstring>* problems_;
+    SceneLimits limits_;
     std::vector<Frame> stack_;
     std::unordered_map<ZcDbObjectId, bool> onPath_;  // entries stay: no allocation per reference
     std::unordered_set<ZcDbObjectId> reportedCycles_;
@@ -262,7 +259,8 @@ void SceneBuilder::hatch(const ZcDbHatch* hatch, const hr::Color& color) {
             add(std::move(fill));
         return;
     }
-    // A pattern: its lines cut to the loops (in the hatch's plane), and the loops themselves.
+    // A pattern: its lines cut to the loops (in the hatch's plane); the loops themselves only
+    // where there is no pattern to draw, as other programs show hatches.
     std::vector<hr::PatternLine> pattern;
     for (int i = 0; i < hatch->numPatternDefinitions(); ++i) {
         hr::PatternLine family;
@@ -273,12 +271,14 @@ void SceneBuilder::hatch(const ZcDbHatch* hatch, const hr::Color& color) {
         pattern.push_back(std::move(family));
     }
     std::vector<hr::LinePrim> strokes;
-    if (hr::patternStrokes(plane, pattern, color, strokes))
+    if (!pattern.empty() && hr::patternStrokes(plane, pattern, color, strokes)) {
         for (hr::LinePrim& l : strokes) {
             l.a = world(l.a.x, l.a.y);
             l.b = world(l.b.x, l.b.y);
             add(l);
         }
+        return;
+    }
     for (const hr::FillPrim::Loop& loop : loops) {
         hr::PolylinePrim outline;
         for (size_t k = 0; k < loop.points.size(); ++k)
@@ -302,7 +302,7 @@ void SceneBuilder::graphics(const EntityGraphics& g, const hr::Color& color) {
 void SceneBuilder::entity(const ZcDbEntity* e) {
     if (!e || e->isErased() || e->visibility() == ZcDb::kInvisible)
         return;
-    if (++visits_ > kMaxVisits) {
+    if (++visits_ > limits_.entities) {
         stop();
         return;
     }
@@ -401,15 +401,15 @@ void SceneBuilder::entity(const ZcDbEntity* e) {
 
 }  // namespace
 
-hr::Scene blockScene(ZcDbObjectId blockRecord, std::vector<std::wstring>* problems) {
+hr::Scene blockScene(ZcDbObjectId blockRecord, std::vector<std::wstring>* problems, const SceneLimits& limits) {
     hr::Scene scene;
     auto* block = peek<ZcDbBlockTableRecord>(blockRecord);
     if (!block)
         return scene;
-    SceneBuilder(scene, problems).run(blockRecord, block->isLayout());
+    SceneBuilder(scene, problems, limits).run(blockRecord, block->isLayout());
     return scene;
 }
 
-void appendEntity(hr::Scene& scene, const ZcDbEntity* entity) { SceneBuilder(scene, nullptr).runEntity(entity); }
+void appendEntity(hr::Scene& scene, const ZcDbEntity* entity) { SceneBuilder(scene, nullptr, {}).runEntity(entity); }
 
 }  // namespace host::db

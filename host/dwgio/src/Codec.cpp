@@ -2,6 +2,7 @@
 #include "DwgIo.h"
 #include "host/db/Codec.h"
 #include "host/db/Scene.h"
+#include "host/dxf/FileView.h"
 #include "host/dxf/Reader.h"
 #include "host/dxf/Writer.h"
 #include "host/render/Render.h"
@@ -45,28 +46,31 @@ void reportRepairs(const std::wstring& path, const std::vector<host::dxf::Proble
 Zcad::ErrorStatus readDrawing(ZcDbDatabase& db, const std::wstring& path) {
     std::string file = platform::toUnixPath(path);
     if (file.empty()) return fail(Zcad::eFileNotFound, "not a valid file name");
-    auto buffer = host::dxf::loadFile(file, host::dxf::ReadOptions{}.maxFileSize);
-    if (!buffer)
-        return fail(buffer.status().code() == host::dxf::ErrorCode::Io ? Zcad::eFileNotFound : Zcad::eBadDxfFile,
-                    buffer.status().toString());
+    // Mapped, not copied: the pages read are given back as reading goes on.
+    auto view = host::dxf::FileView::open(file, host::dxf::ReadOptions{}.maxFileSize);
+    if (!view)
+        return fail(view.status().code() == host::dxf::ErrorCode::Io ? Zcad::eFileNotFound : Zcad::eBadDxfFile,
+                    view.status().toString());
+    const std::string_view bytes = view->bytes();
     // A drawing cut short would otherwise be repaired into a smaller one without notice:
     // the file must end with its EOF group.
-    std::size_t end = buffer->find_last_not_of(" \t\r\n\x1a");
+    const std::size_t end = bytes.find_last_not_of(" \t\r\n\x1a");
+    const bool endsWithEof = end != std::string_view::npos && end >= 2 && bytes.compare(end - 2, 3, "EOF") == 0;
     host::dxf::ReadOptions options;
-    const bool big = buffer->size() >= kProgressFrom;
+    options.passed = [&v = *view](const char* position) { v.release(position); };
+    const bool big = bytes.size() >= kProgressFrom;
     if (big) {
         const std::wstring what = L"Reading " + fileName(path);
         options.progress = [what](int percent) { platform::progress(what, percent); };
     }
-    auto doc = host::dxf::read(*buffer, options);
+    auto doc = host::dxf::read(bytes, options);
     if (big) platform::progress(L"", -1);
-    if (end == std::string::npos || end < 2 || buffer->compare(end - 2, 3, "EOF") != 0)
-        return fail(Zcad::eBadDxfFile, buffer->empty() ? "the file is empty"
-                                       : !doc        ? doc.status().toString()
-                                                     : "the file ends before its EOF group: it was cut short");
+    if (!endsWithEof)
+        return fail(Zcad::eBadDxfFile, bytes.empty() ? "the file is empty"
+                                       : !doc       ? doc.status().toString()
+                                                    : "the file ends before its EOF group: it was cut short");
     if (!doc) return fail(Zcad::eBadDxfFile, doc.status().toString());
-    buffer->clear();
-    buffer->shrink_to_fit();
+    *view = host::dxf::FileView();
     const std::vector<host::dxf::Problem> problems = std::move(doc->problems);
     const std::size_t dropped = doc->problemsDropped;
     Zcad::ErrorStatus es = readDocument(db, std::move(*doc));

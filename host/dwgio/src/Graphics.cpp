@@ -23,6 +23,11 @@ constexpr int kPiecesPerSpan = 24;
 constexpr std::size_t kMaxCurvePoints = 20000;
 // Most vertices and faces a mesh is drawn with (a file may claim any count).
 constexpr std::size_t kMaxMeshItems = 1000000;
+// Highest spline degree evaluated (each point costs the square of it); real files stay
+// far below. Higher ones are drawn by their control points.
+constexpr int kMaxDegree = 32;
+// Most cells of an array of references drawn.
+constexpr std::size_t kMaxArrayCells = 100000;
 
 struct P3 {
     double x = 0, y = 0, z = 0;
@@ -97,7 +102,7 @@ P3 normalOf(const Groups& g) {
 std::vector<P3> evaluateSpline(int p, const std::vector<P3>& control, const std::vector<double>& knots,
                                const std::vector<double>& weights) {
     const std::size_t n = control.size();
-    if (p < 1 || n < static_cast<std::size_t>(p) + 1 || knots.size() != n + p + 1) return control;
+    if (p < 1 || p > kMaxDegree || n < static_cast<std::size_t>(p) + 1 || knots.size() != n + p + 1) return control;
     const bool rational = weights.size() == n;
     std::vector<P3> out;
     auto at = [&](std::size_t span, double t) {
@@ -127,29 +132,60 @@ std::vector<P3> evaluateSpline(int p, const std::vector<P3>& control, const std:
     return out.empty() ? control : out;
 }
 
-/// A smooth curve through fit points (chord-length Hermite pieces; the end tangents when the
-/// file gives them): what a spline stored by its fit points alone looks like.
+/// A smooth curve through fit points, as a spline stored by its fit points alone is drawn:
+/// a cubic through every point with chord-length parameters, curvature-free at open ends,
+/// or leaving along the file's end tangents where it gives them.
 std::vector<P3> throughPoints(const std::vector<P3>& fit, std::optional<P3> startTangent, std::optional<P3> endTangent) {
     const std::size_t n = fit.size();
-    if (n < 3 && !startTangent && !endTangent) return fit;
-    auto dist = [](P3 a, P3 b) { return std::sqrt((a.x - b.x) * (a.x - b.x) + (a.y - b.y) * (a.y - b.y) + (a.z - b.z) * (a.z - b.z)); };
-    auto unit = [](P3 v) {
-        const double l = std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);
-        return l > 0 ? v * (1 / l) : v;
-    };
-    // Tangent directions at each point, scaled per piece by its chord.
-    std::vector<P3> dir(n);
-    for (std::size_t i = 0; i < n; ++i) {
-        const P3 a = fit[i == 0 ? 0 : i - 1], b = fit[i + 1 < n ? i + 1 : n - 1];
-        dir[i] = unit(b + a * -1);
+    if (n < 2 || n > kMaxCurvePoints) return fit;
+    auto length = [](P3 v) { return std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z); };
+    std::vector<double> h(n - 1);
+    for (std::size_t i = 0; i + 1 < n; ++i) {
+        h[i] = length(fit[i + 1] + fit[i] * -1);
+        if (!(h[i] > 0) || !std::isfinite(h[i])) return fit;
     }
-    if (startTangent && finite(*startTangent)) dir.front() = unit(*startTangent);
-    if (endTangent && finite(*endTangent)) dir.back() = unit(*endTangent);
+    // First derivatives m at the points, from the tridiagonal system of a C2 cubic:
+    // h[i] m[i-1] + 2 (h[i-1] + h[i]) m[i] + h[i-1] m[i+1] = 3 (h[i] d[i-1] + h[i-1] d[i]),
+    // d the chord slopes; an open end has no curvature (2 m0 + m1 = 3 d0), a given tangent
+    // fixes the derivative there (a unit vector: the parameter runs at unit speed).
+    std::vector<P3> d(n - 1);
+    for (std::size_t i = 0; i + 1 < n; ++i) d[i] = (fit[i + 1] + fit[i] * -1) * (1 / h[i]);
+    std::vector<double> lower(n), diag(n), upper(n);
+    std::vector<P3> rhs(n);
+    auto fixed = [&](std::optional<P3> t) { return t && finite(*t) && length(*t) > 0; };
+    if (fixed(startTangent)) {
+        diag[0] = 1;
+        rhs[0] = *startTangent * (1 / length(*startTangent));
+    } else {
+        diag[0] = 2;
+        upper[0] = 1;
+        rhs[0] = d[0] * 3;
+    }
+    for (std::size_t i = 1; i + 1 < n; ++i) {
+        lower[i] = h[i];
+        diag[i] = 2 * (h[i - 1] + h[i]);
+        upper[i] = h[i - 1];
+        rhs[i] = (d[i - 1] * h[i] + d[i] * h[i - 1]) * 3;
+    }
+    if (fixed(endTangent)) {
+        diag[n - 1] = 1;
+        rhs[n - 1] = *endTangent * (1 / length(*endTangent));
+    } else {
+        lower[n - 1] = 1;
+        diag[n - 1] = 2;
+        rhs[n - 1] = d[n - 2] * 3;
+    }
+    for (std::size_t i = 1; i < n; ++i) {  // Thomas algorithm: diagonally dominant, stable
+        const double w = lower[i] / diag[i - 1];
+        diag[i] -= w * upper[i - 1];
+        rhs[i] = rhs[i] + rhs[i - 1] * -w;
+    }
+    std::vector<P3> m(n);
+    m[n - 1] = rhs[n - 1] * (1 / diag[n - 1]);
+    for (std::size_t i = n - 1; i-- > 0;) m[i] = (rhs[i] + m[i + 1] * -upper[i]) * (1 / diag[i]);
     std::vector<P3> out{fit.front()};
     for (std::size_t i = 0; i + 1 < n && out.size() < kMaxCurvePoints; ++i) {
-        const P3 p0 = fit[i], p1 = fit[i + 1];
-        const double chord = dist(p0, p1);
-        const P3 m0 = dir[i] * chord, m1 = dir[i + 1] * chord;
+        const P3 p0 = fit[i], p1 = fit[i + 1], m0 = m[i] * h[i], m1 = m[i + 1] * h[i];
         for (int k = 1; k <= kPiecesPerSpan; ++k) {
             const double t = static_cast<double>(k) / kPiecesPerSpan, t2 = t * t, t3 = t2 * t;
             out.push_back(p0 * (2 * t3 - 3 * t2 + 1) + m0 * (t3 - 2 * t2 + t) + p1 * (-2 * t3 + 3 * t2) + m1 * (t3 - t2));
@@ -325,7 +361,7 @@ void mesh(const Groups& g, host::db::EntityGraphics& out) {
 /// An array of references (rows and columns): one block drawing per cell.
 void insertArray(const dxf::Insert& d, ZcDbObjectId block, host::db::EntityGraphics& out) {
     const int columns = std::clamp(d.columns, 1, 10000), rows = std::clamp(d.rows, 1, 10000);
-    if (static_cast<std::size_t>(columns) * rows > kMaxMeshItems) return;
+    if (static_cast<std::size_t>(columns) * rows > kMaxArrayCells) return;
     const double angle = d.rotation * kPi / 180;
     for (int r = 0; r < rows; ++r)
         for (int c = 0; c < columns; ++c) {
@@ -433,9 +469,13 @@ void hatch(const dxf::Hatch& d, host::db::EntityGraphics& out) {
         if (!fill.loops.empty()) out.primitives.push_back(std::move(fill));
         return;
     }
+    // The pattern's lines; its boundary only where there is no pattern to draw.
     std::vector<hr::LinePrim> strokes;
-    if (hr::patternStrokes(plane, patternLines(d.patternLines), {}, strokes))
+    const std::vector<hr::PatternLine> pattern = patternLines(d.patternLines);
+    if (!pattern.empty() && hr::patternStrokes(plane, pattern, {}, strokes)) {
         for (hr::LinePrim& l : strokes) out.primitives.push_back(hr::LinePrim{world(l.a), world(l.b), 0, {}});
+        return;
+    }
     for (const auto& loop : loops) {
         hr::PolylinePrim outline;
         for (std::size_t k = 0; k < loop.points.size(); ++k)

@@ -1,5 +1,6 @@
 // Reading: a DXF document into an empty drawing database.
 #include <algorithm>
+#include <deque>
 #include <cmath>
 #include <memory>
 #include <set>
@@ -96,6 +97,7 @@ struct Reader {
     ZcDbObjectId blockTable;
     std::uint64_t nextFree = 1;  // handles for objects the file did not have
     std::vector<std::pair<ZcDbObjectId, const dxf::Entity*>> leaders;  // to link at the end
+    std::deque<dxf::Entity> leaderSources;  // the leaders' file entities, kept until then
     std::map<const dxf::Entity*, TableData> tables;  // ACAD_TABLEs read as tables
 
     static std::string key(const std::string& name) { return narrow(host::db::foldName(widen(name))); }
@@ -307,7 +309,7 @@ struct Reader {
     /// Tables whose groups describe them become database tables; their graphical blocks
     /// are then left out, for the writer draws them afresh.
     void findTables(const dxf::Document& doc, std::set<std::string>& graphicalBlocks) {
-        auto scan = [&](const std::vector<dxf::Entity>& list) {
+        auto scan = [&](const dxf::EntityList& list) {
             for (const dxf::Entity& e : list) {
                 const auto* raw = e.get<dxf::AcadTable>();
                 if (!raw) continue;
@@ -453,7 +455,7 @@ struct Reader {
             kept.hatches[hatch->handle()] = KeptHatch{*src.get<dxf::Hatch>(), hatchData(*hatch)};
         } else if (ZcDbLeader::cast(e)) {
             // The arrow block and the annotation may come later in the file: linked at the end.
-            leaders.push_back({id, &src});
+            leaders.push_back({id, &leaderSources.emplace_back(std::move(src))});
         } else if (auto* ref = ZcDbBlockReference::cast(e)) {
             (void)ref;
             for (const dxf::Entity& child : src.children) {
@@ -575,22 +577,16 @@ struct Reader {
         layouts(doc, model, paper);
 
         // What the database holds is freed from the file's document entity by entity, so
-        // that the two are not both whole at once (a leader is linked at the end).
-        auto done = [](dxf::Entity& e) {
-            if (!e.get<dxf::Leader>()) e = dxf::Entity{};
-        };
+        // that the two are not both whole at once.
         for (dxf::Block& b : doc.blocks) {
             ZcDbObjectId owner = find(blocks, b.name());
-            if (owner.isNull()) continue;
-            for (dxf::Entity& e : b.entities) {
-                if ((es = entity(e, owner)) != Zcad::eOk) return es;
-                done(e);
-            }
+            for (; !owner.isNull() && !b.entities.empty(); b.entities.pop_front())
+                if ((es = entity(b.entities.front(), owner)) != Zcad::eOk) return es;
         }
-        for (dxf::Entity& e : doc.entities) {
+        for (; !doc.entities.empty(); doc.entities.pop_front()) {
+            dxf::Entity& e = doc.entities.front();
             ZcDbObjectId owner = e.paperSpace && !paper.isNull() ? paper : model;
             if ((es = entity(e, owner)) != Zcad::eOk) return es;
-            done(e);
         }
 
         linkLeaders();
@@ -691,7 +687,7 @@ struct Reader {
 
 Zcad::ErrorStatus readDocument(ZcDbDatabase& db, dxf::Document doc) {
     auto kept = std::make_shared<KeptFile>();
-    Reader reader{db, *kept, {}, {}, {}, {}, {}, 1, {}, {}};
+    Reader reader{db, *kept, {}, {}, {}, {}, {}, 1, {}, {}, {}};
     Zcad::ErrorStatus es = reader.run(doc);
     if (es != Zcad::eOk) return es;
     // What the database now holds is dropped from the kept document.

@@ -84,6 +84,20 @@ dxf::Hatch hatchData(const ZcDbHatch& h) {
     if (!h.isSolidFill()) {
         d.patternAngle = deg(h.patternAngle());
         d.patternScale = h.patternScale();
+        // The pattern's line families, as they are drawn (moved, turned and scaled with the hatch).
+        for (int i = 0; i < h.numPatternDefinitions(); ++i) {
+            double angle = 0, baseX = 0, baseY = 0, offsetX = 0, offsetY = 0;
+            ZcGeDoubleArray dashes;
+            h.getPatternDefinitionAt(i, angle, baseX, baseY, offsetX, offsetY, dashes);
+            auto add = [&](int code, double value) { d.patternLines.emplace_back(code, dxf::formatDouble(value)); };
+            add(53, deg(angle));
+            add(43, baseX);
+            add(44, baseY);
+            add(45, offsetX);
+            add(46, offsetY);
+            d.patternLines.emplace_back(79, std::to_string(dashes.length()));
+            for (double v : dashes) add(49, v);
+        }
     }
     for (int i = 0; i < h.numLoops(); ++i) {
         Zdesk::Int32 type = 0;
@@ -364,7 +378,7 @@ struct Writer {
         setDimOverride(out, kDimldrblk, arrow ? std::optional(dxf::Tag(1005, handleText(arrow->handle()))) : std::nullopt);
     }
 
-    void entities(const ZcDbBlockTableRecord* btr, std::vector<dxf::Entity>& out, int paperSpace) {
+    void entities(const ZcDbBlockTableRecord* btr, dxf::EntityList& out, int paperSpace) {
         for (ZcDbObjectId id : btr->entityIds()) {
             auto* e = ZcDbEntity::cast(host::db::peekObject(id));
             if (!e || e->isErased()) continue;

@@ -224,7 +224,7 @@ void completeStandardRecords(Document& doc) {
   auto addLayer = [&](const Entity& e) {
     if (!e.layer.empty() && layers.insert(nameKey(e.layer)).second) doc.tables.layers.records.emplace_back().name = e.layer;
   };
-  auto addLayers = [&](const std::vector<Entity>& list) {
+  auto addLayers = [&](const EntityList& list) {
     for (const Entity& e : list) {
       addLayer(e);
       for (const Entity& c : e.children) addLayer(c);

@@ -16,7 +16,7 @@ using detail::addRequiredClasses;
 using detail::addStandardObjects;
 
 template <class F>
-void forEachEntity(std::vector<Entity>& list, F&& f) {
+void forEachEntity(EntityList& list, F&& f) {
   for (Entity& e : list) {
     f(e);
     for (Entity& c : e.children) f(c);
@@ -40,7 +40,7 @@ void forEachHandle(Document& d, F&& f) {
   table(t.vports), table(t.linetypes), table(t.layers), table(t.styles), table(t.views);
   table(t.ucs), table(t.appids), table(t.dimstyles), table(t.blockRecords);
   for (RawTable& r : t.unknown) table(r.table);
-  auto entities = [&](std::vector<Entity>& list) {
+  auto entities = [&](EntityList& list) {
     for (Entity& e : list) {
       f(e.handle);
       for (Entity& c : e.children) f(c.handle);
@@ -192,7 +192,7 @@ void addReferencedRecords(Document& d) {
 
 /// Entities kept from R12 files are written with the subclass markers of R2010.
 void addEntityMarkers(Document& d) {
-  auto add = [](std::vector<Entity>& list) {
+  auto add = [](EntityList& list) {
     for (Entity& e : list) {
       detail::addSubclassMarkers(e);
       for (Entity& c : e.children) detail::addSubclassMarkers(c, &e);
@@ -204,7 +204,7 @@ void addEntityMarkers(Document& d) {
 
 /// Entities followed by others (ATTRIBs, VERTEXes) end with a SEQEND.
 void addSeqends(Document& d) {
-  auto add = [](std::vector<Entity>& list) {
+  auto add = [](EntityList& list) {
     for (Entity& e : list)
       if (!e.children.empty() && !e.seqend) {
         e.seqend.emplace();
@@ -242,7 +242,7 @@ void setOwners(Document& d) {
   own(t.ucs), own(t.appids), own(t.dimstyles), own(t.blockRecords);
   for (RawTable& r : t.unknown) own(r.table);
 
-  auto fill = [](std::vector<Entity>& list, const std::string& owner, const std::string* paper) {
+  auto fill = [](EntityList& list, const std::string& owner, const std::string* paper) {
     for (Entity& e : list) {
       e.owner = (paper && e.paperSpace) ? *paper : owner;
       for (Entity& c : e.children) c.owner = e.handle;

@@ -23,10 +23,11 @@ using namespace detail;
 
 class DocumentReader {
 public:
-  DocumentReader(std::string_view buffer, Document& doc, ProblemLog& log,
-                 std::function<void(int)> progress = {})
-      : doc_(doc), log_(log), in_(buffer, log), buffer_(buffer) {
-    if (progress) in_.setProgress(std::move(progress), buffer.size());
+  DocumentReader(std::string_view buffer, Document& doc, ProblemLog& log, const ReadOptions& options,
+                 bool converted)
+      : doc_(doc), log_(log), in_(buffer, log) {
+    if (options.progress) in_.setProgress(options.progress, buffer.size());
+    if (options.passed && !converted) in_.setPassed(options.passed);
   }
 
   void run();
@@ -49,13 +50,12 @@ private:
   template <class R> void readTable(Table<R>& table, std::string_view type);
 
   /// Entity sequence assembly: INSERT + ATTRIB... + SEQEND, POLYLINE + VERTEX... + SEQEND.
-  void addEntity(std::vector<Entity>& list);
-  void closeParent(std::vector<Entity>& list, bool complain);
+  void addEntity(EntityList& list);
+  void closeParent(EntityList& list, bool complain);
 
   Document& doc_;
   ProblemLog& log_;
   RecordStream in_;
-  std::string_view buffer_;
   bool parentOpen_ = false;
 };
 
@@ -74,31 +74,7 @@ bool DocumentReader::nextInSection(std::string_view section) {
   return true;
 }
 
-/// The number of records (0 groups) of a buffer: one line pass, far cheaper than reading.
-std::size_t countRecords(std::string_view buffer) {
-  std::size_t records = 0, pos = 0;
-  bool codeLine = true;
-  while (pos < buffer.size()) {
-    const void* nl = std::memchr(buffer.data() + pos, '\n', buffer.size() - pos);
-    const std::size_t end = nl ? static_cast<std::size_t>(static_cast<const char*>(nl) - buffer.data()) : buffer.size();
-    if (codeLine) {
-      std::string_view line = buffer.substr(pos, end - pos);
-      while (!line.empty() && (line.front() == ' ' || line.front() == '\t')) line.remove_prefix(1);
-      while (!line.empty() && (line.back() == ' ' || line.back() == '\t' || line.back() == '\r')) line.remove_suffix(1);
-      records += line == "0";
-    }
-    codeLine = !codeLine;
-    pos = end + 1;
-  }
-  return records;
-}
-
 void DocumentReader::run() {
-  // Room for every entity at once: a growing list would move them all each time it grows,
-  // holding the old and the new list together. Room that stays unused is never touched, so
-  // it costs no memory; the bound keeps damaged input from asking for an absurd amount.
-  const std::size_t records = countRecords(buffer_);
-  if (records * sizeof(Entity) <= 8 * buffer_.size()) doc_.entities.reserve(records);
   if (!in_.next()) {
     if (!log_.failed()) log_.fail(Status(ErrorCode::NotDxf, "no DXF data", in_.line()));
     return;
@@ -227,7 +203,7 @@ void DocumentReader::readTables() {
   }
 }
 
-void DocumentReader::closeParent(std::vector<Entity>& list, bool complain) {
+void DocumentReader::closeParent(EntityList& list, bool complain) {
   if (!parentOpen_) return;
   parentOpen_ = false;
   Entity& p = list.back();
@@ -237,7 +213,7 @@ void DocumentReader::closeParent(std::vector<Entity>& list, bool complain) {
   if (p.type == "POLYLINE") convertPolyline(p);
 }
 
-void DocumentReader::addEntity(std::vector<Entity>& list) {
+void DocumentReader::addEntity(EntityList& list) {
   std::string_view type = in_.head().value;
   auto ctx = context(handleOf());
   auto tags = std::span(in_.tags());
@@ -356,7 +332,7 @@ Expected<Document> read(std::string_view buffer, const ReadOptions& options) {
   Document doc;
   ProblemLog log(doc, options.mode == ReadMode::Strict, options.maxProblems);
   if (!codepageNote.empty()) log.add(0, {}, codepageNote);
-  DocumentReader(buffer, doc, log, options.progress).run();
+  DocumentReader(buffer, doc, log, options, !converted.empty()).run();
   if (log.failed()) return log.failure();
   return doc;
 }

@@ -12,24 +12,31 @@ bool RecordStream::nextTag(TagView& t) {
         ended_ = true;
         return false;
       case TagReader::Result::BadCode:
-        deferred_.push_back(reader_.error());
+        defer(reader_.error());
         break;
       case TagReader::Result::BadValue:
         // A name where a handle belongs is kept as text: R12 DIMSTYLE records use group 5 for
         // an arrow block name, so group 5 is judged by the record reader, which knows the record.
         if (valueType(t.code) == ValueType::Handle) {
-          if (t.code != 5) deferred_.push_back(reader_.error());
+          if (t.code != 5) defer(reader_.error());
           return true;
         }
-        deferred_.push_back(reader_.error());
+        defer(reader_.error());
         break;
       case TagReader::Result::Truncated:
-        deferred_.push_back(reader_.error());
+        defer(reader_.error());
         ended_ = true;
         return false;
     }
   }
   return false;
+}
+
+void RecordStream::defer(const Status& problem) {
+  // A record of endless bad lines is reported without its handle rather than held.
+  constexpr std::size_t kMaxHeld = 256;
+  if (deferred_.size() < kMaxHeld) deferred_.push_back(problem);
+  else log_.add(problem);
 }
 
 void RecordStream::reportDeferred(bool inRecord) {
@@ -68,6 +75,7 @@ bool RecordStream::next() {
   head_ = pending_;
   tags_.clear();
   havePending_ = false;
+  if (passed_ && ++passedCount_ % 1024 == 0) passed_(head_.value.data());
   while (nextTag(t)) {
     if (t.code == 0) {
       pending_ = t;

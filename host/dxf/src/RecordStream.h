@@ -31,9 +31,13 @@ public:
     progress_ = std::move(progress);
     total_ = total;
   }
+  /// Told now and then where the current record starts: nothing before it is needed again.
+  void setPassed(std::function<void(const char*)> passed) { passed_ = std::move(passed); }
 
 private:
   bool nextTag(TagView& t);
+  /// Holds a problem of a tag until the record is whole (see reportDeferred).
+  void defer(const Status& problem);
   /// Reports the problems of the tags read since the last report, with the handle of the
   /// current record when `inRecord`.
   void reportDeferred(bool inRecord);
@@ -45,7 +49,8 @@ private:
   std::vector<TagView> tags_;
   std::vector<Status> deferred_;
   std::function<void(int)> progress_;
-  std::size_t total_ = 0, records_ = 0;
+  std::function<void(const char*)> passed_;
+  std::size_t total_ = 0, records_ = 0, passedCount_ = 0;
   int reported_ = -1;
 };
 

@@ -175,7 +175,7 @@ void addRequiredClasses(Document& doc) {
   };
   std::set<std::string> used, have;
   for (const RawObject& o : doc.objects) used.insert(o.type);
-  auto scan = [&](const std::vector<Entity>& list) {
+  auto scan = [&](const EntityList& list) {
     for (const Entity& e : list) used.insert(e.type);
   };
   scan(doc.entities);

@@ -547,7 +547,12 @@ LRESULT CALLBACK listViewProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
         NMKEY key{};
         key.nVKey = static_cast<UINT>(wParam);
         notify(*w, LVN_KEYDOWN, &key.hdr);
-        if ((w = find(hwnd)) == nullptr || n == 0)
+        if ((w = find(hwnd)) == nullptr)
+            return 0;
+        // Keys the list does not move by (F1 among them) take the default way.
+        if (!isMoveKey(wParam))
+            break;
+        if (n == 0)
             return 0;
         int focus = -1;
         for (int i = 0; i < n; ++i)

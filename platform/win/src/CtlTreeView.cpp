@@ -580,6 +580,9 @@ LRESULT CALLBACK treeViewProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
         notify(*w, TVN_KEYDOWN, &key.hdr);
         if ((w = find(hwnd)) == nullptr)
             return 0;
+        // Keys the tree does not move by (F1 among them) take the default way.
+        if (!isMoveKey(wParam))
+            break;
         auto& s = st(*w);
         const std::vector<Node*> all = rows(*w);
         if (all.empty())

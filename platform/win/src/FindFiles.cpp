@@ -107,7 +107,7 @@ struct FolderSearch::Entry {
     std::string unixName;
     std::wstring name;
     DWORD listed = 0;
-    std::unique_ptr<WIN32_FIND_DATAW> data;  // looked up on first use
+    mutable std::unique_ptr<WIN32_FIND_DATAW> data;  // looked up on first use
 };
 
 FolderSearch::FolderSearch() = default;
@@ -140,7 +140,7 @@ const WIN32_FIND_DATAW& FolderSearch::data(size_t index) const {
         detail::fillFindData(st, entry.name, *data);
         if (!found)
             data->dwFileAttributes = entry.listed;
-        const_cast<Entry&>(entry).data = std::move(data);
+        entry.data = std::move(data);
     }
     return *entry.data;
 }

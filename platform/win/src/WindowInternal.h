@@ -69,6 +69,14 @@ RECT frameInsets(const Window& window);
 const WindowClass* findClass(std::wstring_view name);
 /// The window's client rectangle (0, 0, width, height) less borders and scroll bars.
 RECT clientRect(const Window& window);
+/// The keys a list or tree acts on itself (moving between items, Enter); the others go
+/// the default way (F1 asks for help).
+inline bool isMoveKey(WPARAM key) {
+    switch (key) {
+    case VK_UP: case VK_DOWN: case VK_HOME: case VK_END: case VK_LEFT: case VK_RIGHT: case VK_RETURN: return true;
+    default: return false;
+    }
+}
 /// WM_COMMAND with the control's id and code to its parent.
 void command(Window& control, UINT code);
 /// WM_NOTIFY to the parent with the header filled in; returns the parent's answer.

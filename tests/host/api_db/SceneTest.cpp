@@ -68,9 +68,9 @@ TEST_F(DbSceneTest, BlocksThatContainThemselvesAreDrawnOnceAndReported) {
 }
 
 TEST_F(DbSceneTest, NestingThatMultipliesStopsWithAReport) {
-    // Each level refers to the next one twice: 2^30 references in all, of an empty block.
+    // Each level refers to the next one twice: 2^30 references in all, of a unit line.
     ZcDbObjectId previous = addBlock(db(), L"LEVEL0");
-    line(db()->modelSpaceId(), 0, 0, 1, 0);
+    line(previous, 0, 0, 1, 0);
     for (int i = 1; i <= 30; ++i) {
         ZcDbObjectId block = addBlock(db(), (L"LEVEL" + std::to_wstring(i)).c_str());
         reference(previous, block, 0, 0);
@@ -78,11 +78,23 @@ TEST_F(DbSceneTest, NestingThatMultipliesStopsWithAReport) {
         previous = block;
     }
     reference(previous, db()->modelSpaceId(), 0, 0);
-    std::vector<std::wstring> problems;
-    hr::Scene scene = host::db::blockScene(db()->modelSpaceId(), &problems);
-    EXPECT_FALSE(scene.empty());
-    ASSERT_EQ(problems.size(), 1u);
-    EXPECT_NE(problems[0].find(L"the picture is incomplete"), std::wstring::npos);
+    struct Case {
+        host::db::SceneLimits limits;
+        std::size_t lines;
+        const wchar_t* report;
+    };
+    const Case cases[] = {
+        {{100000, 1000000}, 0, L"more than 100000 entities to draw"},
+        {{1000000, 5000}, 5000, L"more than 5000 shapes"},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::wstring> problems;
+        hr::Scene scene = host::db::blockScene(db()->modelSpaceId(), &problems, c.limits);
+        if (c.lines) EXPECT_EQ(countOf(scene, 0), c.lines);
+        else EXPECT_GT(countOf(scene, 0), 1000u);
+        ASSERT_EQ(problems.size(), 1u);
+        EXPECT_EQ(problems[0], std::wstring(L"the picture is incomplete: the drawing's nested blocks make ") + c.report);
+    }
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The drawing-file codec: DXF files into the database and back.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -396,6 +397,44 @@ TEST_F(DwgIoTest, HatchesBecomeDatabaseHatchesAndKeepTheirFileForm) {
     ASSERT_EQ(points.length(), 2);
     EXPECT_NEAR(points[0].y, 100, 1e-9);
     EXPECT_NEAR(bulges[1], 1, 1e-9);
+}
+
+TEST_F(DwgIoTest, MovedPatternHatchIsSavedWithItsPatternLines) {
+    auto db = load(std::string(TAVRIX_SOURCE_DIR) + "/tests/host/dwgio/data/entities.dxf");
+    auto hatches = entitiesOf<ZcDbHatch>(db->modelSpaceId());
+    ASSERT_EQ(hatches.size(), 1u);  // ANSI31 over a rectangle; the other one has an ellipse edge
+    ASSERT_EQ(hatches[0]->numPatternDefinitions(), 1);
+    ZcDbHatch* hatch = nullptr;
+    ASSERT_EQ(zcdbOpenObject(hatch, hatches[0]->objectId(), ZcDb::kForWrite), Zcad::eOk);
+    ASSERT_EQ(hatch->transformBy(ZcGeMatrix3d::translation(ZcGeVector3d(0, 100, 0)) *
+                                 ZcGeMatrix3d::rotation(ZcGe::kPi / 2, ZcGeVector3d::kZAxis)),
+              Zcad::eOk);
+    hatch->close();
+    const std::string moved = temp("moved_pattern.dwg");
+    ASSERT_EQ(db->saveAs(win(moved).c_str()), Zcad::eOk);
+    auto again = load(moved);
+    auto back = entitiesOf<ZcDbHatch>(again->modelSpaceId());
+    ASSERT_EQ(back.size(), 1u);
+    ASSERT_EQ(back[0]->numPatternDefinitions(), 1);
+    double angle = 0, baseX = 0, baseY = 0, offsetX = 0, offsetY = 0;
+    ZcGeDoubleArray dashes;
+    ASSERT_EQ(back[0]->getPatternDefinitionAt(0, angle, baseX, baseY, offsetX, offsetY, dashes), Zcad::eOk);
+    EXPECT_NEAR(angle, ZcGe::kPi * 3 / 4, 1e-9);  // 45 degrees, turned by 90
+    EXPECT_NEAR(baseX, 0, 1e-9);
+    EXPECT_NEAR(baseY, 100, 1e-9);
+    EXPECT_NEAR(std::hypot(offsetX, offsetY), 3.175 / 2, 1e-9);
+    // Drawn: lines inside the turned rectangle, x from -18 to -2, y from 140 to 160.
+    {
+        host::render::Scene scene;
+        host::db::appendEntity(scene, back[0]);
+        std::size_t lines = 0;
+        for (const auto& p : scene.items)
+            if (auto* l = std::get_if<host::render::LinePrim>(&p)) {
+                ++lines;
+                EXPECT_TRUE(l->a.x > -18 - 1e-6 && l->a.x < -2 + 1e-6 && l->a.y > 140 - 1e-6 && l->a.y < 160 + 1e-6);
+            }
+        EXPECT_GT(lines, 10u);
+    }
 }
 
 TEST_F(DwgIoTest, HatchMadeInTheDrawingIsSaved) {

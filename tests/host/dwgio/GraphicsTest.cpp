@@ -114,7 +114,7 @@ TEST(GraphicsTest, EachKindIsDrawnFromItsFileForm) {
     EXPECT_EQ(texts[0]->text, "3000");
     EXPECT_GE(all<hr::LinePrim>(dimension).size(), 3u);
 
-    // Pattern hatches: the lines inside the boundary, and the boundary. The ANSI31 hatch
+    // Pattern hatches: the lines inside the boundary, not the boundary. The ANSI31 hatch
     // (a database hatch) fills 20 x 16 at 45 degrees, lines 1.5875 apart.
     const hr::Scene& ansi31 = one(L"ZcDbHatch");
     auto strokes = all<hr::LinePrim>(ansi31);
@@ -127,7 +127,7 @@ TEST(GraphicsTest, EachKindIsDrawnFromItsFileForm) {
         EXPECT_EQ(l->color, hr::Color::aci(6));
     }
     EXPECT_NEAR(length, 20 * 16 / 1.5875, 15);
-    EXPECT_EQ(all<hr::PolylinePrim>(ansi31).size(), 1u);
+    EXPECT_TRUE(all<hr::PolylinePrim>(ansi31).empty());
     // The dashed hatch inside an ellipse (kept as read: the database has no ellipse edges).
     const hr::Scene& dashed = one(L"HATCH");
     auto dashes = all<hr::LinePrim>(dashed);

@@ -1,5 +1,6 @@
 // Tests of document reading: modelled entities, kept groups, R12, bad input.
 #include "host/dxf/Reader.h"
+#include "host/dxf/FileView.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -405,6 +406,43 @@ TEST(ReaderTest, FilesThatAreNoDrawingFileFailWithTheirReason) {
     ASSERT_FALSE(doc) << c.path;
     EXPECT_EQ(doc.status().code(), c.code) << c.path;
     EXPECT_NE(doc.status().message().find(c.reason), std::string::npos) << c.path << ": " << doc.status().toString();
+    // A mapped file fails the same way, or maps the empty file as no bytes.
+    auto view = FileView::open(c.path, 1 << 20);
+    if (c.code == ErrorCode::Io) {
+      ASSERT_FALSE(view) << c.path;
+      EXPECT_NE(view.status().message().find(c.reason), std::string::npos) << c.path;
+    } else {
+      ASSERT_TRUE(view) << c.path;
+      EXPECT_TRUE(view->bytes().empty());
+    }
   }
   std::filesystem::remove_all(dir);
+}
+
+TEST(ReaderTest, AMappedFileGivenBackAsItIsReadReadsAsItsText) {
+  std::string body;
+  for (int i = 0; i < 5000; ++i)
+    body += lines({"0", "LINE", "5", std::to_string(100 + i), "8", "L" + std::to_string(i % 7), "10", std::to_string(i),
+                   "20", "0", "11", "1", "21", "1"});
+  const std::string text = entities(body);
+  const std::string path = testing::TempDir() + "dxf_mapped_" + std::to_string(::getpid()) + ".dxf";
+  std::ofstream(path, std::ios::binary) << text;
+  auto view = FileView::open(path, 1 << 30);
+  ASSERT_TRUE(view) << view.status().toString();
+  ASSERT_EQ(view->bytes(), text);
+  ReadOptions options;
+  int told = 0;
+  options.passed = [&](const char* position) {
+    ++told;
+    view->release(position);
+  };
+  Document mapped = readOk(std::string(view->bytes()));  // the same text from a copy
+  auto doc = read(view->bytes(), options);
+  ASSERT_TRUE(doc) << doc.status().toString();
+  EXPECT_GT(told, 0);
+  ASSERT_EQ(doc->entities.size(), mapped.entities.size());
+  EXPECT_EQ(doc->entities.back().handle, "5099");
+  EXPECT_EQ(doc->entities.back().get<Line>()->start.x, 4999);
+  EXPECT_EQ(view->bytes(), text);  // pages given back read again from the file
+  std::remove(path.c_str());
 }

@@ -13,7 +13,7 @@
 namespace host::db {
 
 /// Block nesting deeper than this (or cyclic) is refused by insert and cut off by extents
-/// and drawing.
+/// (drawing takes any depth).
 constexpr int kMaxBlockNesting = 128;
 
 // ---- Strict mode ------------------------------------------------------------------------

@@ -1,6 +1,7 @@
 // Drawing database contents as renderer scenes: block previews, thumbnails and exports.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -15,7 +16,16 @@ namespace host::db {
 /// reference, 7 at the top), entities on layers that are off or frozen and invisible
 /// attributes left out. A block met again inside itself is drawn once; that, and a drawing
 /// too big to draw whole, add a line to `problems`. An invalid id gives an empty scene.
-ZCAD_PORT host::render::Scene blockScene(ZcDbObjectId blockRecord, std::vector<std::wstring>* problems = nullptr);
+/// How much one picture may take: references that multiply from level to level (two of
+/// the next block, forty levels deep) would otherwise never end. Past either limit the
+/// walk stops, keeps what it has and reports it.
+struct SceneLimits {
+    std::size_t entities = 8'000'000;    ///< entities visited
+    std::size_t primitives = 4'000'000;  ///< primitives made (under a gigabyte)
+};
+
+ZCAD_PORT host::render::Scene blockScene(ZcDbObjectId blockRecord, std::vector<std::wstring>* problems = nullptr,
+                                         const SceneLimits& limits = {});
 
 /// One entity as primitives (appended to scene), in world XY.
 ZCAD_PORT void appendEntity(host::render::Scene& scene, const ZcDbEntity* entity);

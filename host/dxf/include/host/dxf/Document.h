@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <optional>
 #include <string>
 #include <utility>
@@ -59,11 +60,15 @@ struct BlockBegin {
   std::string description;  ///< 4
 };
 
+/// A list of entities in file order. A deque: it grows without moving what it holds, and a
+/// reader of the document may free entities from the front as it takes them over.
+using EntityList = std::deque<Entity>;
+
 /// A block definition: BLOCK, its entities, ENDBLK.
 struct Block {
   EntityBase begin;   ///< handle, owner, layer of the BLOCK entity
   BlockBegin def;
-  std::vector<Entity> entities;
+  EntityList entities;
   EntityBase end;     ///< the ENDBLK entity
 
   const std::string& name() const { return def.name; }
@@ -107,7 +112,7 @@ struct Document {
   std::vector<RawObject> classes;
   Tables tables;
   std::vector<Block> blocks;      ///< including *Model_Space and *Paper_Space when present
-  std::vector<Entity> entities;   ///< ENTITIES: model space and (paperSpace = 1) paper space
+  EntityList entities;   ///< ENTITIES: model space and (paperSpace = 1) paper space
   std::vector<RawObject> objects; ///< OBJECTS, the root dictionary first
   std::vector<std::uint8_t> thumbnail;  ///< THUMBNAILIMAGE bytes (a BMP), empty when none
   std::vector<RawSection> unknownSections;

@@ -25,6 +25,9 @@ struct ReadOptions {
   std::size_t maxProblems = 1000;   ///< further problems are only counted
   /// Told how far reading is (0..100) now and then; for a progress line on big files.
   std::function<void(int percent)> progress{};
+  /// Told now and then a position in the buffer before which reading needs nothing more
+  /// (`FileView::release`); not told when the text is read from a converted copy.
+  std::function<void(const char* position)> passed{};
 };
 
 /// Reads ASCII DXF R12 to R2018 from `buffer`. Fails (never throws) on input that is not
