@@ -444,11 +444,13 @@ static Zcad::ErrorStatus openTable(DatabaseImpl* db, Table t, T*& table, ZcDb::O
     return zcdbOpenObject(table, db->tableId(t), mode);
 }
 
+// clang-format off
 Zcad::ErrorStatus ZcDbDatabase::getSymbolTable(ZcDbBlockTable*& t, ZcDb::OpenMode m) { return openTable(impl_.get(), Table::Block, t, m); }
 Zcad::ErrorStatus ZcDbDatabase::getSymbolTable(ZcDbLayerTable*& t, ZcDb::OpenMode m) { return openTable(impl_.get(), Table::Layer, t, m); }
 Zcad::ErrorStatus ZcDbDatabase::getSymbolTable(ZcDbLinetypeTable*& t, ZcDb::OpenMode m) { return openTable(impl_.get(), Table::Linetype, t, m); }
 Zcad::ErrorStatus ZcDbDatabase::getSymbolTable(ZcDbTextStyleTable*& t, ZcDb::OpenMode m) { return openTable(impl_.get(), Table::TextStyle, t, m); }
 Zcad::ErrorStatus ZcDbDatabase::getSymbolTable(ZcDbRegAppTable*& t, ZcDb::OpenMode m) { return openTable(impl_.get(), Table::RegApp, t, m); }
+// clang-format on
 
 ZcDbObjectId ZcDbDatabase::blockTableId() const { return impl_->tableId(Table::Block); }
 ZcDbObjectId ZcDbDatabase::layerTableId() const { return impl_->tableId(Table::Layer); }
