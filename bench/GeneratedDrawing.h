@@ -30,7 +30,8 @@ inline host::dxf::Document generatedDrawing(int groups) {
         }
         for (int p = 0; p < 2; ++p) {
             std::vector<LwVertex> v;
-            for (int i = 0; i < 10; ++i) v.push_back({x + i * 2.5 + p, y + std::sin(i) * 10.0, 0, 0, i % 3 ? 0.0 : 0.25});
+            for (int i = 0; i < 10; ++i)
+                v.push_back({x + i * 2.5 + p, y + std::sin(i) * 10.0, 0, 0, i % 3 ? 0.0 : 0.25});
             doc.entities.push_back(makeLwPolyline(std::move(v), p == 1));
         }
         for (int t = 0; t < 3; ++t)

@@ -21,7 +21,8 @@ std::string chainDrawing(int blocks) {
         std::string name = "B" + std::to_string(i);
         s += "0\nBLOCK\n8\n0\n2\n" + name + "\n70\n0\n10\n0\n20\n0\n30\n0\n3\n" + name + "\n";
         s += "0\nLINE\n8\n0\n10\n0\n20\n0\n30\n0\n11\n1\n21\n" + std::to_string(i) + "\n31\n0\n";
-        if (i > 0) s += "0\nINSERT\n8\n0\n2\nB" + std::to_string(i - 1) + "\n10\n1\n20\n0\n30\n0\n";
+        if (i > 0)
+            s += "0\nINSERT\n8\n0\n2\nB" + std::to_string(i - 1) + "\n10\n1\n20\n0\n30\n0\n";
         s += "0\nENDBLK\n8\n0\n";
     }
     s += "0\nENDSEC\n0\nSECTION\n2\nENTITIES\n0\nINSERT\n8\n0\n2\nB" + std::to_string(blocks - 1) +
@@ -40,11 +41,13 @@ void open(benchmark::State& state, bool save) {
     const std::wstring inPath = platform::toWindowsPath(in), outPath = platform::toWindowsPath(out);
     for (auto _ : state) {
         ZcDbDatabase db(false, true);
-        if (db.readDwgFile(inPath.c_str()) != Zcad::eOk) state.SkipWithError("the drawing did not open");
-        if (save && db.saveAs(outPath.c_str()) != Zcad::eOk) state.SkipWithError("the drawing was not saved");
+        if (db.readDwgFile(inPath.c_str()) != Zcad::eOk)
+            state.SkipWithError("the drawing did not open");
+        if (save && db.saveAs(outPath.c_str()) != Zcad::eOk)
+            state.SkipWithError("the drawing was not saved");
     }
-    state.counters["us_per_block"] =
-        benchmark::Counter(static_cast<double>(blocks), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters["us_per_block"] = benchmark::Counter(
+        static_cast<double>(blocks), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
     std::remove(in.c_str());
     std::remove(out.c_str());
 }

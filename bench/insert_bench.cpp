@@ -46,13 +46,14 @@ std::unique_ptr<ZcDbDatabase> makeSign() {
     fill->setColorIndex(3);
     append(space, fill);
     auto* outline = new ZcDbPolyline;
-    for (int i = 0; i < 4; ++i) outline->addVertexAt(i, square[i]);
+    for (int i = 0; i < 4; ++i)
+        outline->addVertexAt(i, square[i]);
     outline->setClosed(true);
     outline->setConstantWidth(0.2);
     append(space, outline);
     append(space, new ZcDbCircle(ZcGePoint3d(4, 7.5, 0), ZcGeVector3d::kZAxis, 0.8));
-    const double figure[][4] = {{4, 6.7, 4.5, 4.5}, {4.5, 4.5, 3.5, 2.5}, {4.5, 4.5, 5.5, 2.5},
-                                {4.2, 6, 3, 5}, {4.2, 6, 5.5, 5.5}, {6.5, 2, 6.5, 8}, {6.5, 8, 9, 8}};
+    const double figure[][4] = {{4, 6.7, 4.5, 4.5}, {4.5, 4.5, 3.5, 2.5}, {4.5, 4.5, 5.5, 2.5}, {4.2, 6, 3, 5},
+                                {4.2, 6, 5.5, 5.5}, {6.5, 2, 6.5, 8},     {6.5, 8, 9, 8}};
     for (const auto& l : figure) {
         auto* line = new ZcDbLine(ZcGePoint3d(l[0], l[1], 0), ZcGePoint3d(l[2], l[3], 0));
         line->setColorIndex(7);
@@ -125,7 +126,8 @@ void BM_ReadAndInsertSign(benchmark::State& state) {
     runInserts(state, [&](ZcDbDatabase& work, const std::wstring& name) {
         ZcDbDatabase sign(false, true);
         Zcad::ErrorStatus es = sign.readDwgFile(path.c_str());
-        if (es != Zcad::eOk) return es;
+        if (es != Zcad::eOk)
+            return es;
         ZcDbObjectId blockId;
         return work.insert(blockId, name.c_str(), &sign);
     });

@@ -67,7 +67,7 @@ BenchLibrary& library() {
 
 /// Processor time (user + system) used so far by the finished child processes, in ms.
 double childProcessorMs() {
-    rusage usage {};
+    rusage usage{};
     getrusage(RUSAGE_CHILDREN, &usage);
     auto ms = [](const timeval& t) { return t.tv_sec * 1e3 + t.tv_usec / 1e3; };
     return ms(usage.ru_utime) + ms(usage.ru_stime);

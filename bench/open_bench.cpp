@@ -36,7 +36,8 @@ using namespace host::dxf;
 
 bool generateFile(const std::string& path, double megabytes) {
     const auto small = writeString(bench::generatedDrawing(100));
-    if (!small) return false;
+    if (!small)
+        return false;
     const double perGroup = static_cast<double>(small->size()) / 100;
     return static_cast<bool>(writeFile(bench::generatedDrawing(static_cast<int>(megabytes * 1e6 / perGroup)), path));
 }
@@ -49,9 +50,11 @@ const std::string& drawingFile(int megabytes) {
         it->second = (std::filesystem::temp_directory_path() /
                       ("bench_open_" + std::to_string(::getpid()) + "_" + std::to_string(megabytes) + ".dxf"))
                          .string();
-        if (!generateFile(it->second, megabytes)) it->second.clear();
+        if (!generateFile(it->second, megabytes))
+            it->second.clear();
         std::atexit([] {
-            for (const auto& [mb, path] : files) std::remove(path.c_str());
+            for (const auto& [mb, path] : files)
+                std::remove(path.c_str());
         });
     }
     return it->second;
@@ -68,7 +71,8 @@ bool saveDrawing(ZcDbDatabase& db, const std::string& path) {
 #ifdef TAVRIX_HAVE_LIBDIME
 bool dimeRead(const std::string& path) {
     dimeInput in;
-    if (!in.setFile(path.c_str())) return false;
+    if (!in.setFile(path.c_str()))
+        return false;
     dimeModel model;
     return model.read(&in);
 }
@@ -79,7 +83,8 @@ long peakKib() {
     std::ifstream status("/proc/self/status");
     std::string line;
     while (std::getline(status, line))
-        if (line.rfind("VmHWM:", 0) == 0) return std::atol(line.c_str() + 6);
+        if (line.rfind("VmHWM:", 0) == 0)
+            return std::atol(line.c_str() + 6);
     return 0;
 }
 
@@ -93,7 +98,8 @@ int once(const std::string& what, const std::string& path) {
         std::remove((path + ".saved.dxf").c_str());
     }
 #ifdef TAVRIX_HAVE_LIBDIME
-    if (what == "dime") ok = dimeRead(path);
+    if (what == "dime")
+        ok = dimeRead(path);
 #endif
     std::printf("peak_kib %ld\n", peakKib());
     return ok ? 0 : 1;
@@ -105,18 +111,21 @@ double peakMegabytes(const std::string& what, const std::string& path) {
     const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
     const std::string command = "'" + self + "' --once " + what + " '" + path + "'";
     std::FILE* child = ::popen(command.c_str(), "r");
-    if (!child) return 0;
+    if (!child)
+        return 0;
     long kib = 0;
     const int read = std::fscanf(child, "peak_kib %ld", &kib);
     const int status = ::pclose(child);
-    if (read != 1 || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return 0;
+    if (read != 1 || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return 0;
     return static_cast<double>(kib) / 1024.0;
 }
 
 void reportMemory(benchmark::State& state, const std::string& what, const std::string& path) {
     const double fileMb = static_cast<double>(std::filesystem::file_size(path)) / (1024.0 * 1024.0);
     const double peak = peakMegabytes(what, path);
-    if (peak == 0) state.SkipWithError(("the " + what + " process failed").c_str());
+    if (peak == 0)
+        state.SkipWithError(("the " + what + " process failed").c_str());
     state.counters["file_MiB"] = fileMb;
     state.counters["peak_MiB"] = peak;
     state.counters["peak_per_file"] = peak / fileMb;
@@ -124,17 +133,20 @@ void reportMemory(benchmark::State& state, const std::string& what, const std::s
 
 void BM_Open(benchmark::State& state) {
     const std::string& path = drawingFile(static_cast<int>(state.range(0)));
-    if (path.empty()) return state.SkipWithError("the drawing could not be generated");
+    if (path.empty())
+        return state.SkipWithError("the drawing could not be generated");
     for (auto _ : state) {
         ZcDbDatabase db(false, true);
-        if (!openDrawing(db, path)) state.SkipWithError("the drawing did not open");
+        if (!openDrawing(db, path))
+            state.SkipWithError("the drawing did not open");
     }
     reportMemory(state, "open", path);
 }
 
 void BM_OpenAndSave(benchmark::State& state) {
     const std::string& path = drawingFile(static_cast<int>(state.range(0)));
-    if (path.empty()) return state.SkipWithError("the drawing could not be generated");
+    if (path.empty())
+        return state.SkipWithError("the drawing could not be generated");
     for (auto _ : state) {
         ZcDbDatabase db(false, true);
         if (!openDrawing(db, path) || !saveDrawing(db, path + ".saved.dxf"))
@@ -147,9 +159,11 @@ void BM_OpenAndSave(benchmark::State& state) {
 #ifdef TAVRIX_HAVE_LIBDIME
 void BM_LibdimeRead(benchmark::State& state) {
     const std::string& path = drawingFile(static_cast<int>(state.range(0)));
-    if (path.empty()) return state.SkipWithError("the drawing could not be generated");
+    if (path.empty())
+        return state.SkipWithError("the drawing could not be generated");
     for (auto _ : state)
-        if (!dimeRead(path)) state.SkipWithError("libdime did not read the drawing");
+        if (!dimeRead(path))
+            state.SkipWithError("libdime did not read the drawing");
     reportMemory(state, "dime", path);
 }
 BENCHMARK(BM_LibdimeRead)->Arg(13)->Arg(55)->Unit(benchmark::kMillisecond);
@@ -161,8 +175,10 @@ BENCHMARK(BM_OpenAndSave)->Arg(13)->Arg(55)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc >= 4 && std::strcmp(argv[1], "--generate") == 0) return generateFile(argv[2], std::atof(argv[3])) ? 0 : 1;
-    if (argc >= 4 && std::strcmp(argv[1], "--once") == 0) return once(argv[2], argv[3]);
+    if (argc >= 4 && std::strcmp(argv[1], "--generate") == 0)
+        return generateFile(argv[2], std::atof(argv[3])) ? 0 : 1;
+    if (argc >= 4 && std::strcmp(argv[1], "--once") == 0)
+        return once(argv[2], argv[3]);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -21,8 +21,8 @@ constexpr int kLines = 50000;
 struct BenchFile {
     explicit BenchFile(const char* name) {
         const char* folder = std::getenv("TMPDIR");
-        linuxPath = std::string(folder && *folder ? folder : "/tmp") + "/tavrix-bench-" +
-                    std::to_string(getpid()) + "-" + name;
+        linuxPath =
+            std::string(folder && *folder ? folder : "/tmp") + "/tavrix-bench-" + std::to_string(getpid()) + "-" + name;
         std::wstring wide = L"Z:";
         for (char ch : linuxPath)
             wide.push_back(ch == '/' ? L'\\' : static_cast<wchar_t>(ch));
@@ -41,8 +41,8 @@ struct BenchFile {
 std::string aliasBytes() {
     std::string bytes;
     for (int i = 0; i < kLines; ++i) {
-        bytes += "BHP_" + std::to_string(i) + ";Kierunek drogi ewakuacyjnej \xB9\xEA nr " +
-                 std::to_string(i) + ";extra " + std::to_string(i % 97) + "\r\n";
+        bytes += "BHP_" + std::to_string(i) + ";Kierunek drogi ewakuacyjnej \xB9\xEA nr " + std::to_string(i) +
+                 ";extra " + std::to_string(i % 97) + "\r\n";
     }
     return bytes;
 }

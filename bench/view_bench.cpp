@@ -23,72 +23,75 @@ namespace {
 constexpr int kWidth = 1200, kHeight = 700;  // the drawing area of the default window
 
 std::string& bigDrawing() {
-  static std::string path;
-  return path;
+    static std::string path;
+    return path;
 }
 
 struct Plan {
-  std::unique_ptr<ZcDbDatabase> db;
-  host::render::Scene scene;
+    std::unique_ptr<ZcDbDatabase> db;
+    host::render::Scene scene;
 };
 
 /// The drawing at path, opened once per program.
 Plan* open(const std::string& path) {
-  static std::vector<std::pair<std::string, std::unique_ptr<Plan>>> plans;
-  for (auto& [p, plan] : plans)
-    if (p == path) return plan.get();
-  auto plan = std::make_unique<Plan>();
-  plan->db = std::make_unique<ZcDbDatabase>(false, true);
-  if (plan->db->readDwgFile(platform::toWindowsPath(path).c_str()) != Zcad::eOk) return nullptr;
-  plan->scene = host::db::blockScene(plan->db->modelSpaceId());
-  plans.emplace_back(path, std::move(plan));
-  return plans.back().second.get();
+    static std::vector<std::pair<std::string, std::unique_ptr<Plan>>> plans;
+    for (auto& [p, plan] : plans)
+        if (p == path)
+            return plan.get();
+    auto plan = std::make_unique<Plan>();
+    plan->db = std::make_unique<ZcDbDatabase>(false, true);
+    if (plan->db->readDwgFile(platform::toWindowsPath(path).c_str()) != Zcad::eOk)
+        return nullptr;
+    plan->scene = host::db::blockScene(plan->db->modelSpaceId());
+    plans.emplace_back(path, std::move(plan));
+    return plans.back().second.get();
 }
 
 std::string pathOf(int which) {
-  return which == 0 ? std::string(TAVRIX_INSTALL_DIR) + "/Samples/Office.dwg" : bigDrawing();
+    return which == 0 ? std::string(TAVRIX_INSTALL_DIR) + "/Samples/Office.dwg" : bigDrawing();
 }
 
 void frames(benchmark::State& state, bool settle) {
-  const std::string path = pathOf(static_cast<int>(state.range(0)));
-  Plan* plan = path.empty() ? nullptr : open(path);
-  if (!plan) {
-    state.SkipWithError(path.empty() ? "no --big FILE given" : "the drawing did not open");
-    return;
-  }
-  host::render::DrawingView view;
-  view.setScene(plan->scene);
-  view.resize(kWidth, kHeight);
-  view.zoomExtents();
-  view.zoomAt(kWidth / 2.0, kHeight / 2.0, 2.0);  // half the plan in the window, as one works
-  cairo_surface_t* window = cairo_image_surface_create(CAIRO_FORMAT_RGB24, kWidth, kHeight);
-  cairo_t* cr = cairo_create(window);
-  view.paint(cr);
-  int step = 0;
-  for (auto _ : state) {
-    // Back and forth, so that the view stays over the plan.
-    const double dx = (step++ / 20) % 2 ? -6 : 6;
-    view.pan(dx, 2);
-    view.paint(cr, settle);
-    cairo_surface_flush(window);
-  }
-  state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
-  state.counters["primitives"] = static_cast<double>(plan->scene.items.size());
-  cairo_destroy(cr);
-  cairo_surface_destroy(window);
+    const std::string path = pathOf(static_cast<int>(state.range(0)));
+    Plan* plan = path.empty() ? nullptr : open(path);
+    if (!plan) {
+        state.SkipWithError(path.empty() ? "no --big FILE given" : "the drawing did not open");
+        return;
+    }
+    host::render::DrawingView view;
+    view.setScene(plan->scene);
+    view.resize(kWidth, kHeight);
+    view.zoomExtents();
+    view.zoomAt(kWidth / 2.0, kHeight / 2.0, 2.0);  // half the plan in the window, as one works
+    cairo_surface_t* window = cairo_image_surface_create(CAIRO_FORMAT_RGB24, kWidth, kHeight);
+    cairo_t* cr = cairo_create(window);
+    view.paint(cr);
+    int step = 0;
+    for (auto _ : state) {
+        // Back and forth, so that the view stays over the plan.
+        const double dx = (step++ / 20) % 2 ? -6 : 6;
+        view.pan(dx, 2);
+        view.paint(cr, settle);
+        cairo_surface_flush(window);
+    }
+    state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["primitives"] = static_cast<double>(plan->scene.items.size());
+    cairo_destroy(cr);
+    cairo_surface_destroy(window);
 }
 
 void BM_PanDrag(benchmark::State& state) { frames(state, false); }
 void BM_PanSettled(benchmark::State& state) { frames(state, true); }
 
 void BM_Scene(benchmark::State& state) {
-  const std::string path = pathOf(static_cast<int>(state.range(0)));
-  Plan* plan = path.empty() ? nullptr : open(path);
-  if (!plan) {
-    state.SkipWithError(path.empty() ? "no --big FILE given" : "the drawing did not open");
-    return;
-  }
-  for (auto _ : state) benchmark::DoNotOptimize(host::db::blockScene(plan->db->modelSpaceId()));
+    const std::string path = pathOf(static_cast<int>(state.range(0)));
+    Plan* plan = path.empty() ? nullptr : open(path);
+    if (!plan) {
+        state.SkipWithError(path.empty() ? "no --big FILE given" : "the drawing did not open");
+        return;
+    }
+    for (auto _ : state)
+        benchmark::DoNotOptimize(host::db::blockScene(plan->db->modelSpaceId()));
 }
 
 // 0: the sample office plan, 1: the big drawing.
@@ -99,17 +102,17 @@ BENCHMARK(BM_Scene)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::vector<char*> rest;
-  for (int i = 0; i < argc; ++i) {
-    if (std::strcmp(argv[i], "--big") == 0 && i + 1 < argc) {
-      bigDrawing() = argv[++i];
-      continue;
+    std::vector<char*> rest;
+    for (int i = 0; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--big") == 0 && i + 1 < argc) {
+            bigDrawing() = argv[++i];
+            continue;
+        }
+        rest.push_back(argv[i]);
     }
-    rest.push_back(argv[i]);
-  }
-  int count = static_cast<int>(rest.size());
-  benchmark::Initialize(&count, rest.data());
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
+    int count = static_cast<int>(rest.size());
+    benchmark::Initialize(&count, rest.data());
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
 }

@@ -29,13 +29,13 @@ int mtextAttachmentFor(int verticalMode, int horizontalMode) {
     return kAttachment[verticalMode][horizontalMode];
 }
 
-int BlockInserter::insert(const CString& name, const ZcGePoint3d& position, double scale,
-                          double rotation, ZcDbBlockTableRecord* space) {
+int BlockInserter::insert(const CString& name, const ZcGePoint3d& position, double scale, double rotation,
+                          ZcDbBlockTableRecord* space) {
     return insert(name, position, ZcGeScale3d(scale), rotation, space);
 }
 
-int BlockInserter::insert(const CString& name, const ZcGePoint3d& position,
-                          const ZcGeScale3d& scale, double rotation, ZcDbBlockTableRecord* space) {
+int BlockInserter::insert(const CString& name, const ZcGePoint3d& position, const ZcGeScale3d& scale, double rotation,
+                          ZcDbBlockTableRecord* space) {
     ZWBlockRecord block(name);
     if (!block.find())
         return CadStatus::kBlockNotDefined;
@@ -97,8 +97,7 @@ void BlockInserter::appendAttribute(ZcDbAttributeDefinition& definition) {
     if (definition.isMTextAttributeDefinition()) {
         if (ZcDbMText* text = attribute->getMTextAttribute()) {
             text->setTextHeight(attribute->height());
-            text->setAttachment(mtextAttachmentFor(definition.verticalMode(),
-                                                   definition.horizontalMode()));
+            text->setAttachment(mtextAttachmentFor(definition.verticalMode(), definition.horizontalMode()));
             text->setTextStyle(attribute->textStyle());
             text->setColor(definition.color(), true);
             text->setContents(HostText(attribute->textString()).get());

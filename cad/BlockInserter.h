@@ -24,8 +24,8 @@ public:
     /// call) with the block's attributes. kBlockNotDefined when the block is not defined (nothing is
     /// created); the append status when the reference cannot be appended (it is deleted);
     /// otherwise 0, whatever individual attribute steps report.
-    int insert(const CString& name, const ZcGePoint3d& position, const ZcGeScale3d& scale,
-               double rotation, ZcDbBlockTableRecord* space = nullptr);
+    int insert(const CString& name, const ZcGePoint3d& position, const ZcGeScale3d& scale, double rotation,
+               ZcDbBlockTableRecord* space = nullptr);
     /// Appends to the open reference one attribute per non-constant attribute definition
     /// of blockDefinition, in block order, placed by the reference's block transform and
     /// filled with the definition's default text. Always 0.

@@ -16,9 +16,7 @@
 DwgBlockImporter::DwgBlockImporter(const CString& filePath, const CString& name)
     : status(CadStatus::kNoObject), path(filePath), blockName(name) {}
 
-DwgBlockImporter::~DwgBlockImporter() {
-    delete sourceDatabase;
-}
+DwgBlockImporter::~DwgBlockImporter() { delete sourceDatabase; }
 
 int DwgBlockImporter::import() {
     if (ZWBlockDef(blockName).isBlockDefinition())
@@ -102,22 +100,23 @@ int DwgBlockImporter::copyAttributeFlags() {
 int DwgBlockImporter::findAttributeDefinition(const CString& tag, ZcDbAttributeDefinition*& found) {
     found = nullptr;
     // Each entity is opened for write, so that the match is handed back ready to change.
-    const Zcad::ErrorStatus walked = forEachEntityId(ZWBlockRecord(blockName).objectId(), [&](const ZcDbObjectId& entityId) {
-        ZcDbEntity* entity = nullptr;
-        const Zcad::ErrorStatus es = zcdbOpenZcDbEntity(entity, entityId, ZcDb::kForWrite, false);
-        if (es != Zcad::eOk || entity == nullptr) {
-            status = es;
-            printErrorStatus(status);
+    const Zcad::ErrorStatus walked =
+        forEachEntityId(ZWBlockRecord(blockName).objectId(), [&](const ZcDbObjectId& entityId) {
+            ZcDbEntity* entity = nullptr;
+            const Zcad::ErrorStatus es = zcdbOpenZcDbEntity(entity, entityId, ZcDb::kForWrite, false);
+            if (es != Zcad::eOk || entity == nullptr) {
+                status = es;
+                printErrorStatus(status);
+                return EntityWalk::Continue;
+            }
+            ZcDbAttributeDefinition* definition = ZcDbAttributeDefinition::cast(entity);
+            if (definition != nullptr && tag.CollateNoCase(HostText(definition->tag()).get()) == 0) {
+                found = definition;
+                return EntityWalk::Stop;
+            }
+            status = entity->close();
             return EntityWalk::Continue;
-        }
-        ZcDbAttributeDefinition* definition = ZcDbAttributeDefinition::cast(entity);
-        if (definition != nullptr && tag.CollateNoCase(HostText(definition->tag()).get()) == 0) {
-            found = definition;
-            return EntityWalk::Stop;
-        }
-        status = entity->close();
-        return EntityWalk::Continue;
-    });
+        });
     if (walked != Zcad::eOk)
         status = walked;
     return walked;

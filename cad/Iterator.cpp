@@ -3,10 +3,6 @@
 
 Iterator::~Iterator() = default;
 
-void Iterator::reset() {
-    position = 0;
-}
+void Iterator::reset() { position = 0; }
 
-void Iterator::next() {
-    ++position;
-}
+void Iterator::next() { ++position; }

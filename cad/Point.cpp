@@ -23,13 +23,9 @@ ZcGePoint3d transform(const ZcGePoint3d& point, short from, short to) {
 
 }  // namespace
 
-ZcGePoint3d toUcs(const ZcGePoint3d& point) {
-    return transform(point, kWorld, kUser);
-}
+ZcGePoint3d toUcs(const ZcGePoint3d& point) { return transform(point, kWorld, kUser); }
 
-ZcGePoint3d toWcs(const ZcGePoint3d& point) {
-    return transform(point, kUser, kWorld);
-}
+ZcGePoint3d toWcs(const ZcGePoint3d& point) { return transform(point, kUser, kWorld); }
 
 int getPoint(ZcGePoint3d& out, const CString& prompt, const ZcGePoint3d* base, bool inWcs) {
     CString text = L"\n" + prompt + L": ";

@@ -9,19 +9,14 @@
 
 ZWIds::~ZWIds() = default;
 
-SSGet::SSGet(int selectionMode) : mode(selectionMode)
-{
+SSGet::SSGet(int selectionMode) : mode(selectionMode) {
     savedPickStyle = ZWVariable(L"PICKSTYLE").getInt();
     setIntVar(L"PICKSTYLE", 0);
 }
 
-SSGet::~SSGet()
-{
-    setIntVar(L"PICKSTYLE", savedPickStyle);
-}
+SSGet::~SSGet() { setIntVar(L"PICKSTYLE", savedPickStyle); }
 
-const ZTCHAR* SSGet::modeText() const
-{
+const ZTCHAR* SSGet::modeText() const {
     switch (mode) {
     case 1:
         return L"X";
@@ -40,8 +35,7 @@ const ZTCHAR* SSGet::modeText() const
     }
 }
 
-int SSGet::collect(const zds_name selectionSet)
-{
+int SSGet::collect(const zds_name selectionSet) {
     Zdesk::Int32 length = 0;
     if (zcedSSLength(selectionSet, &length) != RTNORM)
         length = 0;
@@ -67,8 +61,7 @@ int SSGet::collect(const zds_name selectionSet)
     return 0;
 }
 
-ZcDbObjectIdArray selectObjects(int pickStyle)
-{
+ZcDbObjectIdArray selectObjects(int pickStyle) {
     SSGet selection(5);
     setIntVar(L"PICKSTYLE", pickStyle);
     zds_name set;

@@ -45,8 +45,7 @@ int UIS_Leader::create(const ZcGePoint3d& p1, const ZcGePoint3d& p2) {
         leader->appendVertex(ZcGePoint3d(p2.z, p2.y, p2.x));
         result = ZWDrawer::Add(leader);
         if (result == Zcad::eOk) {
-            leader->transformBy(ZcGeMatrix3d::rotation(kHalfPi, ZcGeVector3d(0.0, -1.0, 0.0),
-                                                       ZcGePoint3d::kOrigin));
+            leader->transformBy(ZcGeMatrix3d::rotation(kHalfPi, ZcGeVector3d(0.0, -1.0, 0.0), ZcGePoint3d::kOrigin));
             leader->transformBy(ZcGeMatrix3d::translation(ZcGeVector3d(p1.x, p1.y, 0.0)));
         }
     }
@@ -146,6 +145,4 @@ int UIS_Leader::endPoint(ZcGePoint3d& out) {
     return opened->close();
 }
 
-ZcDbObjectId UIS_Leader::objectId() const {
-    return leader != nullptr ? leader->objectId() : nullObjectId;
-}
+ZcDbObjectId UIS_Leader::objectId() const { return leader != nullptr ? leader->objectId() : nullObjectId; }

@@ -35,12 +35,10 @@ UIS_MText::UIS_MText(const ZcDbObjectId& id) {
     object->close();
 }
 
-ZcDbObjectId UIS_MText::objectId() const {
-    return text != nullptr ? text->objectId() : nullObjectId;
-}
+ZcDbObjectId UIS_MText::objectId() const { return text != nullptr ? text->objectId() : nullObjectId; }
 
-int UIS_MText::create(const CString& contents, const ZcGePoint3d& location,
-                      ZcDbBlockTableRecord* space, double newHeight) {
+int UIS_MText::create(const CString& contents, const ZcGePoint3d& location, ZcDbBlockTableRecord* space,
+                      double newHeight) {
     if (newHeight > 0.0)
         height = newHeight;
     else if (height <= 0.0)
@@ -104,8 +102,7 @@ int UIS_MText::moveBy(const ZcGeMatrix3d& matrix) {
     if (text->isDatabaseResident() && text->isWriteEnabled())
         return CadStatus::kNoObject;
     ZcDbMText* opened = nullptr;
-    if (Zcad::ErrorStatus es = zcdbOpenObject(opened, text->objectId(), ZcDb::kForWrite, false);
-        es != Zcad::eOk)
+    if (Zcad::ErrorStatus es = zcdbOpenObject(opened, text->objectId(), ZcDb::kForWrite, false); es != Zcad::eOk)
         return es;
     const int result = opened->setLocation(moved);
     opened->close();

@@ -27,8 +27,7 @@ public:
     /// defaultTextHeight(). The result (also kept in status) is that of appending the text;
     /// a text that could not be appended is deleted. A text already held is changed in the
     /// drawing instead of being appended again.
-    int create(const CString& contents, const ZcGePoint3d& location,
-               ZcDbBlockTableRecord* space, double height);
+    int create(const CString& contents, const ZcGePoint3d& location, ZcDbBlockTableRecord* space, double height);
     /// Sets the attachment code (1..9). 374 without a text, the open status when the text
     /// cannot be made writable; a refused code is printed on the command line and the
     /// result is 0 all the same.

@@ -7,9 +7,7 @@
 
 ZWAttributeDefinition::~ZWAttributeDefinition() = default;
 
-bool ZWAttributeDefinition::isAttributeDefinition() const {
-    return isEntityOf(ZcDbAttributeDefinition::desc());
-}
+bool ZWAttributeDefinition::isAttributeDefinition() const { return isEntityOf(ZcDbAttributeDefinition::desc()); }
 
 CString ZWAttributeDefinition::tag() {
     return readValue([](ZcDbAttributeDefinition& d) { return HostText(d.tag()).string(); });
@@ -17,9 +15,7 @@ CString ZWAttributeDefinition::tag() {
 
 ZWAttributeReference::~ZWAttributeReference() = default;
 
-bool ZWAttributeReference::isAttribute() const {
-    return isEntityOf(ZcDbAttribute::desc());
-}
+bool ZWAttributeReference::isAttribute() const { return isEntityOf(ZcDbAttribute::desc()); }
 
 CString ZWAttributeReference::tag() {
     return readValue([](ZcDbAttribute& a) { return HostText(a.tag()).string(); });

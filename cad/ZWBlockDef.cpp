@@ -8,8 +8,7 @@
 #include "cad/ZWAttribute.h"
 #include "cad/WorkingDatabase.h"
 
-ZWBlockDef::ZWBlockDef(const CString& name, ZcDbDatabase* db)
-    : database(db != nullptr ? db : workingDatabase()) {
+ZWBlockDef::ZWBlockDef(const CString& name, ZcDbDatabase* db) : database(db != nullptr ? db : workingDatabase()) {
     id = blockIdByName(name, database);
 }
 

@@ -6,9 +6,7 @@
 
 ZWBlockIns::~ZWBlockIns() = default;
 
-bool ZWBlockIns::isBlockReference() const {
-    return isEntityOf(ZcDbBlockReference::desc());
-}
+bool ZWBlockIns::isBlockReference() const { return isEntityOf(ZcDbBlockReference::desc()); }
 
 ZcDbObjectId ZWBlockIns::blockDefinitionId() {
     return readValue([](ZcDbBlockReference& r) { return r.blockTableRecord(); }, nullObjectId);

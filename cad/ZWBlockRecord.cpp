@@ -6,9 +6,7 @@
 #include "cad/BlockEntities.h"
 #include "cad/WorkingDatabase.h"
 
-ZWBlockRecord::ZWBlockRecord(const CString& name) : blockName(name) {
-    find();
-}
+ZWBlockRecord::ZWBlockRecord(const CString& name) : blockName(name) { find(); }
 
 bool ZWBlockRecord::find() {
     const ZcDbObjectId found = blockIdByName(blockName, workingDatabase());
@@ -30,6 +28,4 @@ CString ZWBlockRecord::name() const {
     return result;
 }
 
-ZcDbObjectId ZWBlockRecord::objectId() const {
-    return record;
-}
+ZcDbObjectId ZWBlockRecord::objectId() const { return record; }

@@ -24,8 +24,8 @@ bool isComplete(const ZcDbBlockTableRecord::PreviewIcon& icon) {
         return false;
     const long long rows = header.biHeight < 0 ? -static_cast<long long>(header.biHeight) : header.biHeight;
     const long long stride = (static_cast<long long>(header.biWidth) * header.biBitCount + 31) / 32 * 4;
-    const long long needed = static_cast<long long>(header.biSize) + static_cast<long long>(kColorTableBytes) +
-                             stride * rows;
+    const long long needed =
+        static_cast<long long>(header.biSize) + static_cast<long long>(kColorTableBytes) + stride * rows;
     return needed <= static_cast<long long>(length);
 }
 

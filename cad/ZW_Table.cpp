@@ -103,8 +103,8 @@ int ZW_Table::insertColumns(int col, int count) {
     // A refused insertion (a bad index or count) is reported, not hidden behind the close.
     int inserted = Zcad::eInvalidIndex;
     if (col >= 0 && count >= 0)
-        inserted = table->insertColumns(static_cast<Zdesk::UInt32>(col), kNewColumnWidth,
-                                        static_cast<Zdesk::UInt32>(count));
+        inserted =
+            table->insertColumns(static_cast<Zdesk::UInt32>(col), kNewColumnWidth, static_cast<Zdesk::UInt32>(count));
     const int closed = close();
     return inserted != Zcad::eOk ? inserted : closed;
 }
@@ -138,8 +138,7 @@ int ZW_Table::addTitle(const CString& title) {
         return Zcad::eInvalidIndex;
     if (int result = open(ZcDb::kForWrite); result != 0)
         return result;
-    const Zdesk::UInt32 lastCol = cols <= 1 ? static_cast<Zdesk::UInt32>(cols)
-                                            : static_cast<Zdesk::UInt32>(cols - 1);
+    const Zdesk::UInt32 lastCol = cols <= 1 ? static_cast<Zdesk::UInt32>(cols) : static_cast<Zdesk::UInt32>(cols - 1);
     const int merged = table->mergeCells(0, 0, 0, lastCol);
     if (int closed = close(); merged != Zcad::eOk || closed != Zcad::eOk)
         return merged != Zcad::eOk ? merged : closed;
@@ -163,8 +162,7 @@ int ZW_Table::findColumn(const CString& header) {
         return -1;
     int found = -1;
     for (int col = 0; col < cols && found < 0; ++col) {
-        const ZTCHAR* text = table->textStringConst(static_cast<Zdesk::UInt32>(row),
-                                                    static_cast<Zdesk::UInt32>(col));
+        const ZTCHAR* text = table->textStringConst(static_cast<Zdesk::UInt32>(row), static_cast<Zdesk::UInt32>(col));
         if (text != nullptr && CString(text).CollateNoCase(header) == 0)
             found = col;
     }
@@ -193,8 +191,7 @@ int ZW_Table::setCellText(int row, int col, const CString& text, bool autoFit) {
         return result;
     int recorded = Zcad::eInvalidIndex;
     if (row >= 0 && col >= 0)
-        recorded = table->setTextString(static_cast<Zdesk::UInt32>(row),
-                                        static_cast<Zdesk::UInt32>(col), text);
+        recorded = table->setTextString(static_cast<Zdesk::UInt32>(row), static_cast<Zdesk::UInt32>(col), text);
     if (!autoFit) {
         close();
         return CadStatus::kOk;
@@ -235,14 +232,12 @@ int ZW_Table::setBlock(int row, int col, const CString& blockName) {
     if (!block.isValid())
         result = CadStatus::kBlockNotDefined;
     else if (row >= 0 && col >= 0)
-        table->setBlockTableRecordId(static_cast<Zdesk::UInt32>(row), static_cast<Zdesk::UInt32>(col),
-                                     block, true);
+        table->setBlockTableRecordId(static_cast<Zdesk::UInt32>(row), static_cast<Zdesk::UInt32>(col), block, true);
     close();
     return result;
 }
 
-int ZW_Table::setAttributeValue(int row, int col, const ZcDbObjectId& attributeDefinitionId,
-                                const CString& text) {
+int ZW_Table::setAttributeValue(int row, int col, const ZcDbObjectId& attributeDefinitionId, const CString& text) {
     if (int result = open(ZcDb::kForWrite); result != 0)
         return result;
     int set = Zcad::eInvalidIndex;

@@ -59,8 +59,7 @@ public:
     /// to the cell: 379 when no such block is defined.
     int setBlock(int row, int col, const CString& blockName);
     /// Sets the value shown for one attribute definition of the cell's block.
-    int setAttributeValue(int row, int col, const ZcDbObjectId& attributeDefinitionId,
-                          const CString& text);
+    int setAttributeValue(int row, int col, const ZcDbObjectId& attributeDefinitionId, const CString& text);
 
     ZcDbTable* table = nullptr;
 

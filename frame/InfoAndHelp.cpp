@@ -22,8 +22,7 @@ CString tavrixBuildDate()
 void showInfo()
 {
     TavrixApp app;
-    ZWPrinter().print(L"\n" + app.productName + L"_v" + app.version + kBannerMiddle +
-                      tavrixBuildDate() + L")");
+    ZWPrinter().print(L"\n" + app.productName + L"_v" + app.version + kBannerMiddle + tavrixBuildDate() + L")");
     ZWPrinter().print(CString(L"\n") + kNotice);
     ZWPrinter().print(L"\n");
     ZWPrinter().print(loadLangString(kProductNameText));

@@ -41,8 +41,8 @@ void loadLanguagePack()
 
     packHandle = LoadLibraryW(packPath);
     if (packHandle)
-        packSetUp = reinterpret_cast<TavrixSetUpFunc>(
-            reinterpret_cast<void (*)()>(GetProcAddress(packHandle, "TavrixSetUp")));
+        packSetUp =
+            reinterpret_cast<TavrixSetUpFunc>(reinterpret_cast<void (*)()>(GetProcAddress(packHandle, "TavrixSetUp")));
 }
 
 CString loadLangString(UINT id)

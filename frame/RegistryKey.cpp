@@ -42,8 +42,7 @@ CString RegistryKey::readString(const CString& valueName)
         return CString();
     wchar_t buffer[kValueBufferBytes / kBytesPerUnit] = {};
     DWORD size = kValueBufferBytes;
-    LONG result = RegQueryValueExW(key, valueName, nullptr, nullptr,
-                                   reinterpret_cast<LPBYTE>(buffer), &size);
+    LONG result = RegQueryValueExW(key, valueName, nullptr, nullptr, reinterpret_cast<LPBYTE>(buffer), &size);
     if (result != ERROR_SUCCESS) {
         reportError(result);
         return CString();
@@ -74,12 +73,10 @@ void RegistryKey::reportError(LONG errorCode)
     if (!reportErrors)
         return;
     LPWSTR message = nullptr;
-    FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |
-                       FORMAT_MESSAGE_IGNORE_INSERTS,
-                   nullptr, static_cast<DWORD>(errorCode), MAKELANGID(LANG_NEUTRAL, SUBLANG_DEFAULT),
+    FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
+                   static_cast<DWORD>(errorCode), MAKELANGID(LANG_NEUTRAL, SUBLANG_DEFAULT),
                    reinterpret_cast<LPWSTR>(&message), 0, nullptr);
-    MessageBoxW(nullptr, message ? message : L"", L"Błąd podczas operacji na rejestrach",
-                MB_OK | MB_ICONERROR);
+    MessageBoxW(nullptr, message ? message : L"", L"Błąd podczas operacji na rejestrach", MB_OK | MB_ICONERROR);
     if (message)
         LocalFree(message);
 }

@@ -17,8 +17,8 @@ public:
     /// The value "Path" of HKEY_LOCAL_MACHINE\SOFTWARE\VORANT\Tavrix\2023 exactly as stored;
     /// empty when the key or the value is missing.
     static CString installDir;
-    static CString templatesDir;   ///< installDir + "\Templates"
-    static CString signsDir;       ///< templatesDir + "\Signs"
+    static CString templatesDir;  ///< installDir + "\Templates"
+    static CString signsDir;      ///< templatesDir + "\Signs"
 
     /// Set once the members above are filled; they are read once per process.
     static bool initialised;

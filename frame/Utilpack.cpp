@@ -91,8 +91,7 @@ CString UtilpackApp::version()
 
 CString UtilpackApp::installDir()
 {
-    return readRegistryString(L"SOFTWARE\\VORANT\\" + productName() + L"\\" + version(), L"Path",
-                              HKEY_LOCAL_MACHINE);
+    return readRegistryString(L"SOFTWARE\\VORANT\\" + productName() + L"\\" + version(), L"Path", HKEY_LOCAL_MACHINE);
 }
 
 UtilpackApp::~UtilpackApp() = default;

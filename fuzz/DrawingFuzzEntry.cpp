@@ -43,10 +43,12 @@ void drawingFileInput(const std::uint8_t* data, std::size_t size) {
             ZcDbObjectId block;
             Zcad::ErrorStatus inserted = work.insert(block, L"SIGN", &sign);
             // A cycle or too deep a nesting of the file's blocks is refused; all else inserts.
-            if (inserted != Zcad::eOk && inserted != Zcad::eCannotNestBlockDefinitions) broken("insert", inserted);
+            if (inserted != Zcad::eOk && inserted != Zcad::eCannotNestBlockDefinitions)
+                broken("insert", inserted);
             if (inserted == Zcad::eOk) {
                 ZcDbBlockTableRecord::PreviewIcon icon;
-                if (auto* record = ZcDbBlockTableRecord::cast(host::db::peekObject(block))) (void)record->getPreviewIcon(icon);
+                if (auto* record = ZcDbBlockTableRecord::cast(host::db::peekObject(block)))
+                    (void)record->getPreviewIcon(icon);
             }
             if (Zcad::ErrorStatus es = sign.saveAs(platform::toWindowsPath(output).c_str()); es != Zcad::eOk)
                 broken("save", es);

@@ -32,8 +32,8 @@ CString unitsToText(const uint8_t* data, size_t size) {
 struct ScratchFile {
     explicit ScratchFile(const char* tag) {
         const char* folder = std::getenv("TMPDIR");
-        linuxPath = std::string(folder && *folder ? folder : "/tmp") + "/tavrix-fuzz-" + tag + "-" +
-                    std::to_string(getpid());
+        linuxPath =
+            std::string(folder && *folder ? folder : "/tmp") + "/tavrix-fuzz-" + tag + "-" + std::to_string(getpid());
         std::wstring wide = L"Z:";
         for (char ch : linuxPath)
             wide.push_back(ch == '/' ? L'\\' : static_cast<wchar_t>(static_cast<unsigned char>(ch)));

@@ -9,8 +9,7 @@
 #include "host/Session.h"
 #include "platform/Paths.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
-{
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const std::string file = "/tmp/helpcfg_fuzz_" + std::to_string(getpid()) + ".cfg";
     static const std::wstring windowsFile = platform::toWindowsPath(file);
     static host::Session session;  // receives the zcedSetFunHelp calls

@@ -5,10 +5,10 @@
 #include <afxcoll.h>
 
 /// The file names of the four lists, each beginning with a backslash.
-extern const wchar_t* const kRecentListFile;      ///< "\MRU.ini"
-extern const wchar_t* const kFavouritesListFile;  ///< "\Favourites.ini"
-extern const wchar_t* const kUserLibraryListFile; ///< "\Imported.ini"
-extern const wchar_t* const kFindListFile;        ///< "\Find.ini"
+extern const wchar_t* const kRecentListFile;       ///< "\MRU.ini"
+extern const wchar_t* const kFavouritesListFile;   ///< "\Favourites.ini"
+extern const wchar_t* const kUserLibraryListFile;  ///< "\Imported.ini"
+extern const wchar_t* const kFindListFile;         ///< "\Find.ini"
 
 /// The application-data folder, then the product subkey, then name ("\MRU.ini").
 CString listFilePath(const CString& name);

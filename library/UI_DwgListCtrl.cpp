@@ -22,8 +22,7 @@ void sortLogical(CStringArray& list) {
     texts.reserve(static_cast<size_t>(count));
     for (int i = 0; i < count; ++i)
         texts.push_back(list.GetAt(i));
-    std::sort(texts.begin(), texts.end(),
-              [](const CString& a, const CString& b) { return StrCmpLogicalW(a, b) < 0; });
+    std::sort(texts.begin(), texts.end(), [](const CString& a, const CString& b) { return StrCmpLogicalW(a, b) < 0; });
     for (int i = 0; i < count; ++i)
         list.SetAt(i, texts[static_cast<size_t>(i)]);
 }
@@ -192,7 +191,8 @@ bool UI_DwgListCtrl::selectPath(const CString& path) {
 
 void UI_DwgListCtrl::fitToGrid(int columns, int rows) {
     // The size of one item of the proposed icon size.
-    const DWORD size = static_cast<DWORD>(SendMessage(LVM_APPROXIMATEVIEWRECT, 1, MAKELPARAM(previewSize, previewSize)));
+    const DWORD size =
+        static_cast<DWORD>(SendMessage(LVM_APPROXIMATEVIEWRECT, 1, MAKELPARAM(previewSize, previewSize)));
     const int width = static_cast<short>(LOWORD(size));
     const int height = static_cast<short>(HIWORD(size));
     SetWindowPos(nullptr, 0, 0, columns * width + 15, rows * height, SWP_NOMOVE | SWP_NOZORDER);

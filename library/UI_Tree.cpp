@@ -31,8 +31,7 @@ HTREEITEM UI_Tree::insertItem(const CString& label, HTREEITEM parent, HTREEITEM 
     return item;
 }
 
-HTREEITEM UI_Tree::insertPathItem(const CString& label, HTREEITEM parent, const CString& path,
-                                  HTREEITEM insertAfter) {
+HTREEITEM UI_Tree::insertPathItem(const CString& label, HTREEITEM parent, const CString& path, HTREEITEM insertAfter) {
     HTREEITEM item = insertItem(label, parent, insertAfter);
     setItemPath(item, FileEntry(path).path());
     return item;

@@ -20,29 +20,36 @@ struct OrdinalLess {
 
 using AliasTable = std::map<CString, CString, OrdinalLess>;
 
-AliasTable& descriptions() {
+AliasTable& descriptions()
+{
     static AliasTable table;
     return table;
 }
 
-AliasTable& extraTexts() {
+AliasTable& extraTexts()
+{
     static AliasTable table;
     return table;
 }
 
 /// Counts the changes of the descriptions table, so that the find index knows when it is stale.
-unsigned& descriptionsGeneration() {
+unsigned& descriptionsGeneration()
+{
     static unsigned generation = 0;
     return generation;
 }
 
-std::wstring wide(const CString& text) { return std::wstring(text.GetString(), static_cast<size_t>(text.GetLength())); }
+std::wstring wide(const CString& text)
+{
+    return std::wstring(text.GetString(), static_cast<size_t>(text.GetLength()));
+}
 
 /// The descriptions in upper case, grouped by the lower-case form of their names: names that
 /// are equal ignoring case share one entry, so a title finds all of its descriptions at once.
 class FindIndex {
 public:
-    const std::vector<CString>* descriptionsOf(const CString& title) {
+    const std::vector<CString>* descriptionsOf(const CString& title)
+    {
         if (generation_ != descriptionsGeneration())
             rebuild();
         key_.assign(title.GetString(), static_cast<size_t>(title.GetLength()));
@@ -53,7 +60,8 @@ public:
     }
 
 private:
-    void rebuild() {
+    void rebuild()
+    {
         byName_.clear();
         for (const auto& [name, text] : descriptions()) {
             std::wstring key = wide(name);
@@ -67,7 +75,8 @@ private:
     }
 
     /// The lower-case form the class library gives a character.
-    static wchar_t lowerCase(wchar_t ch) {
+    static wchar_t lowerCase(wchar_t ch)
+    {
         if (ch < 0x80)
             return ch >= L'A' && ch <= L'Z' ? static_cast<wchar_t>(ch + (L'a' - L'A')) : ch;
         CString one(ch);
@@ -80,23 +89,31 @@ private:
     std::unordered_map<std::wstring, std::vector<CString>> byName_;
 };
 
-FindIndex& findIndex() {
+FindIndex& findIndex()
+{
     static FindIndex index;
     return index;
 }
 
 }  // namespace
 
-SignNamesAliases::SignNamesAliases(const CString& text) : findText(text) {}
+SignNamesAliases::SignNamesAliases(const CString& text) : findText(text)
+{
+}
 
-bool SignNamesAliases::isLoaded() { return !descriptions().empty(); }
+bool SignNamesAliases::isLoaded()
+{
+    return !descriptions().empty();
+}
 
-void SignNamesAliases::load() {
+void SignNamesAliases::load()
+{
     TavrixApp app;
     load(app.signsDir + L"\\Alias.csv");
 }
 
-void SignNamesAliases::load(const CString& aliasFile) {
+void SignNamesAliases::load(const CString& aliasFile)
+{
     UI_StringArray lines;
     if (!FileEntry(aliasFile).readAnsiLines(lines))
         return;
@@ -115,13 +132,15 @@ void SignNamesAliases::load(const CString& aliasFile) {
     }
 }
 
-void SignNamesAliases::unload() {
+void SignNamesAliases::unload()
+{
     descriptions().clear();
     extraTexts().clear();
     ++descriptionsGeneration();
 }
 
-CString SignNamesAliases::description(const CString& signName) {
+CString SignNamesAliases::description(const CString& signName)
+{
     AliasTable& table = descriptions();
     const auto found = table.find(signName);
     if (found != table.end())
@@ -131,21 +150,30 @@ CString SignNamesAliases::description(const CString& signName) {
     return CString();
 }
 
-CString SignNamesAliases::extraText(const CString& signName) { return extraTexts()[signName]; }
+CString SignNamesAliases::extraText(const CString& signName)
+{
+    return extraTexts()[signName];
+}
 
-bool SignNamesAliases::matchesFind(const CString& filePath) {
+bool SignNamesAliases::matchesFind(const CString& filePath)
+{
     CString wanted(findText);
     wanted.MakeUpper();
     return titleMatchesFind(UI_Path(filePath).title(), wanted);
 }
 
-const std::vector<CString>* SignNamesAliases::upperDescriptions(const CString& title) {
+const std::vector<CString>* SignNamesAliases::upperDescriptions(const CString& title)
+{
     return findIndex().descriptionsOf(title);
 }
 
-unsigned SignNamesAliases::tableGeneration() { return descriptionsGeneration(); }
+unsigned SignNamesAliases::tableGeneration()
+{
+    return descriptionsGeneration();
+}
 
-bool SignNamesAliases::titleMatchesFind(const CString& title, const CString& upperFindText) {
+bool SignNamesAliases::titleMatchesFind(const CString& title, const CString& upperFindText)
+{
     const std::vector<CString>* texts = findIndex().descriptionsOf(title);
     if (!texts)
         return false;
@@ -155,7 +183,8 @@ bool SignNamesAliases::titleMatchesFind(const CString& title, const CString& upp
     return false;
 }
 
-bool SignNamesAliases::matchesFindByScan(const CString& filePath) const {
+bool SignNamesAliases::matchesFindByScan(const CString& filePath) const
+{
     const CString title = UI_Path(filePath).title();
     CString wanted(findText);
     wanted.MakeUpper();

@@ -26,9 +26,7 @@ FileEntry::FileEntry(const CString& name, const CString& folder, const CString& 
     file_.SetFilePath(path_);
 }
 
-FileEntry::FileEntry(const FileEntry& other) : path_(other.path_) {
-    file_.SetFilePath(other.file_.GetFilePath());
-}
+FileEntry::FileEntry(const FileEntry& other) : path_(other.path_) { file_.SetFilePath(other.file_.GetFilePath()); }
 
 FileEntry& FileEntry::operator=(const FileEntry& other) {
     if (this != &other) {
@@ -120,9 +118,7 @@ bool FileEntry::readLinesWithMode(const wchar_t* mode, CStringArray& lines) cons
     return true;
 }
 
-bool FileEntry::readLines(CStringArray& lines) const {
-    return readLinesWithMode(L"r, ccs=UNICODE", lines);
-}
+bool FileEntry::readLines(CStringArray& lines) const { return readLinesWithMode(L"r, ccs=UNICODE", lines); }
 
 bool FileEntry::readAnsiLines(CStringArray& lines) const {
     if (!exists())

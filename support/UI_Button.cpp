@@ -4,9 +4,9 @@
 #include "support/UI_Messages.h"
 
 BEGIN_MESSAGE_MAP(UI_CheckBox, UI_Button)
-ON_CONTROL_REFLECT(BN_CLICKED, &UI_CheckBox::onClicked)
-ON_WM_KILLFOCUS()
-ON_WM_DESTROY()
+    ON_CONTROL_REFLECT(BN_CLICKED, &UI_CheckBox::onClicked)
+    ON_WM_KILLFOCUS()
+    ON_WM_DESTROY()
 END_MESSAGE_MAP()
 
 UI_CheckBox::UI_CheckBox(CWnd* owner) : m_owner(owner) {}

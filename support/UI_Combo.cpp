@@ -7,8 +7,8 @@
 #include "support/UI_Messages.h"
 
 BEGIN_MESSAGE_MAP(UI_Combo, CComboBox)
-ON_WM_CREATE()
-ON_WM_CHAR()
+    ON_WM_CREATE()
+    ON_WM_CHAR()
 END_MESSAGE_MAP()
 
 UI_Combo::UI_Combo(CWnd* owner, const CString& initialText) : m_owner(owner), m_initialText(initialText) {}

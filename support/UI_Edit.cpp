@@ -7,10 +7,10 @@
 #include "support/UI_Messages.h"
 
 BEGIN_MESSAGE_MAP(UI_Edit, CEdit)
-ON_WM_CREATE()
-ON_WM_CTLCOLOR_REFLECT()
-ON_CONTROL_REFLECT(EN_UPDATE, &UI_Edit::onUpdate)
-ON_WM_KILLFOCUS()
+    ON_WM_CREATE()
+    ON_WM_CTLCOLOR_REFLECT()
+    ON_CONTROL_REFLECT(EN_UPDATE, &UI_Edit::onUpdate)
+    ON_WM_KILLFOCUS()
 END_MESSAGE_MAP()
 
 UI_Edit::UI_Edit(CWnd* owner, const CString& initialText) : m_owner(owner), m_initialText(initialText) {}

@@ -84,9 +84,9 @@ int UI_Poly::InsertPoint(const ZcGePoint3d& point, int index) {
         return es;
     if (index == -1)
         index = static_cast<int>(opened->numVerts());
-    Zcad::ErrorStatus added = index < 0 ? Zcad::eInvalidIndex
-                                        : opened->addVertexAt(static_cast<unsigned>(index),
-                                                              ZcGePoint2d(point.x, point.y), 0.0, -1.0, -1.0);
+    Zcad::ErrorStatus added =
+        index < 0 ? Zcad::eInvalidIndex
+                  : opened->addVertexAt(static_cast<unsigned>(index), ZcGePoint2d(point.x, point.y), 0.0, -1.0, -1.0);
     if (added != Zcad::eOk) {
         printMessage(L"UI_Poly::InsertPoint", false);
         printErrorStatus(added);
@@ -96,8 +96,7 @@ int UI_Poly::InsertPoint(const ZcGePoint3d& point, int index) {
 }
 
 int UI_Poly::setColor(int colorIndex) {
-    return withWrite(
-        [&](ZcDbPolyline& p) { p.setColorIndex(static_cast<Zdesk::UInt16>(colorIndex), true); });
+    return withWrite([&](ZcDbPolyline& p) { p.setColorIndex(static_cast<Zdesk::UInt16>(colorIndex), true); });
 }
 
 int UI_Poly::setConstantWidth(double width) {
@@ -111,8 +110,7 @@ int UI_Poly::setWidthsAt(int index, double startWidth, double endWidth) {
         return Zcad::eInvalidIndex;
     if (startWidth < 0.0 || endWidth < 0.0)
         return Zcad::eInvalidInput;
-    return withWrite(
-        [&](ZcDbPolyline& p) { p.setWidthsAt(static_cast<unsigned>(index), startWidth, endWidth); });
+    return withWrite([&](ZcDbPolyline& p) { p.setWidthsAt(static_cast<unsigned>(index), startWidth, endWidth); });
 }
 
 int UI_Poly::pointAtDistance(double distance, ZcGePoint3d& out) const {
@@ -146,6 +144,4 @@ int UI_Poly::vertexCount() const {
     return count;
 }
 
-ZcDbObjectId UI_Poly::objectId() const {
-    return polyline != nullptr ? polyline->objectId() : nullObjectId;
-}
+ZcDbObjectId UI_Poly::objectId() const { return polyline != nullptr ? polyline->objectId() : nullObjectId; }

@@ -1,8 +1,6 @@
 // ZWUserInput: the prompt text of a question.
 #include "tools/ZWUserInput.h"
 
-CString ZWUserInput::promptText() const {
-    return L"\n" + prompt;
-}
+CString ZWUserInput::promptText() const { return L"\n" + prompt; }
 
 ZWUserInput::~ZWUserInput() = default;

@@ -117,13 +117,13 @@ const std::vector<std::wstring>& builtinDefinitions() {
 
 bool isBuiltinHeader(const std::wstring& fileName) {
     std::wstring name = fileName;
-    std::transform(name.begin(), name.end(), name.begin(), [](wchar_t c) { return static_cast<wchar_t>(std::towlower(static_cast<wint_t>(c))); });
+    std::transform(name.begin(), name.end(), name.begin(),
+                   [](wchar_t c) { return static_cast<wchar_t>(std::towlower(static_cast<wint_t>(c))); });
     static const wchar_t* const headers[] = {
-        L"windows.h", L"winres.h",  L"winresrc.h", L"afxres.h",  L"winver.h",   L"verrsrc.h",
-        L"winuser.h", L"winuser.rh", L"commctrl.h", L"dlgs.h",   L"richedit.h", L"winnt.h",
-        L"winnt.rh",  L"afxwin.h",  L"afx.h",      L"atlres.h", L"prsht.h",    L"ntverp.h",
-        L"winbase.h", L"wingdi.h",  L"shellapi.h", L"htmlhelp.h", L"sal.h",    L"targetver.h",
-        L"sdkddkver.h", L"afxribbon.rc", L"mmsystem.h",
+        L"windows.h",  L"winres.h",   L"winresrc.h",  L"afxres.h",    L"winver.h",     L"verrsrc.h",  L"winuser.h",
+        L"winuser.rh", L"commctrl.h", L"dlgs.h",      L"richedit.h",  L"winnt.h",      L"winnt.rh",   L"afxwin.h",
+        L"afx.h",      L"atlres.h",   L"prsht.h",     L"ntverp.h",    L"winbase.h",    L"wingdi.h",   L"shellapi.h",
+        L"htmlhelp.h", L"sal.h",      L"targetver.h", L"sdkddkver.h", L"afxribbon.rc", L"mmsystem.h",
     };
     for (const wchar_t* h : headers) {
         if (name == h)

@@ -9,10 +9,9 @@
 namespace rc {
 namespace {
 
-constexpr uint32_t WS_POPUP = 0x80000000u, WS_CHILD = 0x40000000u, WS_VISIBLE = 0x10000000u,
-                   WS_CAPTION = 0x00C00000u, WS_BORDER = 0x00800000u, WS_SYSMENU = 0x00080000u,
-                   WS_VSCROLL = 0x00200000u, WS_GROUP = 0x00020000u, WS_TABSTOP = 0x00010000u,
-                   DS_SETFONT = 0x40u;
+constexpr uint32_t WS_POPUP = 0x80000000u, WS_CHILD = 0x40000000u, WS_VISIBLE = 0x10000000u, WS_CAPTION = 0x00C00000u,
+                   WS_BORDER = 0x00800000u, WS_SYSMENU = 0x00080000u, WS_VSCROLL = 0x00200000u, WS_GROUP = 0x00020000u,
+                   WS_TABSTOP = 0x00010000u, DS_SETFONT = 0x40u;
 
 struct ControlKind {
     const wchar_t* keyword;
@@ -47,7 +46,8 @@ const ControlKind kControls[] = {
 const wchar_t* const kClassKeywords[] = {L"BUTTON", L"EDIT", L"STATIC", L"LISTBOX", L"SCROLLBAR", L"COMBOBOX"};
 
 std::wstring upper(std::wstring s) {
-    std::transform(s.begin(), s.end(), s.begin(), [](wchar_t c) { return static_cast<wchar_t>(std::towupper(static_cast<wint_t>(c))); });
+    std::transform(s.begin(), s.end(), s.begin(),
+                   [](wchar_t c) { return static_cast<wchar_t>(std::towupper(static_cast<wint_t>(c))); });
     return s;
 }
 

@@ -11,9 +11,9 @@ struct Binary {
     int precedence;
 };
 
-const Binary kBinary[] = {{L"||", 1}, {L"&&", 2}, {L"|", 3},  {L"^", 4},  {L"&", 5},  {L"==", 6}, {L"!=", 6},
-                          {L"<", 7},  {L">", 7},  {L"<=", 7}, {L">=", 7}, {L"<<", 8}, {L">>", 8}, {L"+", 9},
-                          {L"-", 9},  {L"*", 10}, {L"/", 10}, {L"%", 10}};
+const Binary kBinary[] = {{L"||", 1}, {L"&&", 2}, {L"|", 3}, {L"^", 4},  {L"&", 5},  {L"==", 6},
+                          {L"!=", 6}, {L"<", 7},  {L">", 7}, {L"<=", 7}, {L">=", 7}, {L"<<", 8},
+                          {L">>", 8}, {L"+", 9},  {L"-", 9}, {L"*", 10}, {L"/", 10}, {L"%", 10}};
 
 int precedenceOf(const Token& t, bool stopAtBar) {
     if (t.kind != TokenKind::Punct || (stopAtBar && t.text == L"|"))
@@ -60,25 +60,42 @@ private:
         const std::wstring& o = op.text;
         const auto ua = static_cast<uint32_t>(a);
         const auto ub = static_cast<uint32_t>(b);
-        if (o == L"||") return a || b;
-        if (o == L"&&") return a && b;
-        if (o == L"|") return wrap(ua | ub);
-        if (o == L"^") return wrap(ua ^ ub);
-        if (o == L"&") return wrap(ua & ub);
-        if (o == L"==") return a == b;
-        if (o == L"!=") return a != b;
-        if (o == L"<") return a < b;
-        if (o == L">") return a > b;
-        if (o == L"<=") return a <= b;
-        if (o == L">=") return a >= b;
-        if (o == L"<<") return wrap(static_cast<int64_t>(ua << (ub & 31)));
-        if (o == L">>") return wrap(a >> (ub & 31));
-        if (o == L"+") return wrap(a + b);
-        if (o == L"-") return wrap(a - b);
-        if (o == L"*") return wrap(static_cast<int64_t>(ua * ub));
+        if (o == L"||")
+            return a || b;
+        if (o == L"&&")
+            return a && b;
+        if (o == L"|")
+            return wrap(ua | ub);
+        if (o == L"^")
+            return wrap(ua ^ ub);
+        if (o == L"&")
+            return wrap(ua & ub);
+        if (o == L"==")
+            return a == b;
+        if (o == L"!=")
+            return a != b;
+        if (o == L"<")
+            return a < b;
+        if (o == L">")
+            return a > b;
+        if (o == L"<=")
+            return a <= b;
+        if (o == L">=")
+            return a >= b;
+        if (o == L"<<")
+            return wrap(static_cast<int64_t>(ua << (ub & 31)));
+        if (o == L">>")
+            return wrap(a >> (ub & 31));
+        if (o == L"+")
+            return wrap(a + b);
+        if (o == L"-")
+            return wrap(a - b);
+        if (o == L"*")
+            return wrap(static_cast<int64_t>(ua * ub));
         if (b == 0)
             throw Error(op.where, "division by zero in expression");
-        if (o == L"/") return wrap(a / b);
+        if (o == L"/")
+            return wrap(a / b);
         return wrap(a % b);
     }
 

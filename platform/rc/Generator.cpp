@@ -78,8 +78,8 @@ private:
         out_ << "const VersionNode " << name << "[] = {\n";
         for (size_t i = 0; i < nodes.size(); ++i) {
             const VersionNode& node = nodes[i];
-            out_ << "    {" << wideLiteral(node.key) << ", " << (node.hasText ? wideLiteral(node.text) : "nullptr") << ", "
-                 << words[i] << ", " << children[i] << "},\n";
+            out_ << "    {" << wideLiteral(node.key) << ", " << (node.hasText ? wideLiteral(node.text) : "nullptr")
+                 << ", " << words[i] << ", " << children[i] << "},\n";
         }
         out_ << "};\n";
         return name + ", " + std::to_string(nodes.size());

@@ -19,7 +19,8 @@ public:
 };
 
 int usage() {
-    std::cerr << "usage: tavrixrc [-I dir]... [-D name[=value]]... [-l language] [--depfile file] -o out.cpp script.rc\n";
+    std::cerr
+        << "usage: tavrixrc [-I dir]... [-D name[=value]]... [-l language] [--depfile file] -o out.cpp script.rc\n";
     return 2;
 }
 

@@ -10,18 +10,19 @@
 namespace rc {
 namespace {
 
-const wchar_t* const kMemoryAttributes[] = {L"PRELOAD", L"LOADONCALL", L"FIXED", L"MOVEABLE", L"DISCARDABLE",
-                                            L"PURE", L"IMPURE", L"SHARED", L"NONSHARED"};
+const wchar_t* const kMemoryAttributes[] = {L"PRELOAD", L"LOADONCALL", L"FIXED",  L"MOVEABLE", L"DISCARDABLE",
+                                            L"PURE",    L"IMPURE",     L"SHARED", L"NONSHARED"};
 
 // Design-time statements of resource editors: skipped without a warning.
 const wchar_t* const kDesignTime[] = {L"DESIGNINFO", L"TEXTINCLUDE", L"AFX_DIALOG_LAYOUT", L"GUIDELINES"};
 
 // Resources that are recognised but not compiled (yet): skipped with a warning.
-const wchar_t* const kSkipped[] = {L"MENU", L"MENUEX", L"ACCELERATORS", L"TOOLBAR", L"DLGINIT",
-                                   L"POPUP", L"PLUGPLAY", L"VXD", L"DLGINCLUDE"};
+const wchar_t* const kSkipped[] = {L"MENU",  L"MENUEX",   L"ACCELERATORS", L"TOOLBAR",   L"DLGINIT",
+                                   L"POPUP", L"PLUGPLAY", L"VXD",          L"DLGINCLUDE"};
 
 std::wstring upper(std::wstring s) {
-    std::transform(s.begin(), s.end(), s.begin(), [](wchar_t c) { return static_cast<wchar_t>(std::towupper(static_cast<wint_t>(c))); });
+    std::transform(s.begin(), s.end(), s.begin(),
+                   [](wchar_t c) { return static_cast<wchar_t>(std::towupper(static_cast<wint_t>(c))); });
     return s;
 }
 
@@ -164,8 +165,8 @@ private:
                 text += pp_.next().string;
             for (const StringResource& s : model_.strings) {
                 if (s.id == static_cast<uint32_t>(id) && s.language == language)
-                    throw Error(where, "string id " + std::to_string(id) + " is already defined at " + s.where.file + ":" +
-                                           std::to_string(s.where.line));
+                    throw Error(where, "string id " + std::to_string(id) + " is already defined at " + s.where.file +
+                                           ":" + std::to_string(s.where.line));
             }
             model_.strings.push_back({static_cast<uint32_t>(id), language, std::move(text), where});
         }

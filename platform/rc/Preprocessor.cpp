@@ -80,7 +80,8 @@ bool isHeaderName(const std::string& path) {
     if (dot == std::string::npos)
         return false;
     std::string ext = path.substr(dot);
-    std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    std::transform(ext.begin(), ext.end(), ext.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     return ext == ".h" || ext == ".hh" || ext == ".hpp" || ext == ".hxx" || ext == ".c" || ext == ".cpp" ||
            ext == ".cxx" || ext == ".inl";
 }
@@ -112,7 +113,8 @@ bool isFile(const std::string& path) {
 
 }  // namespace
 
-Preprocessor::Preprocessor(const Options& options, Diagnostics& diagnostics) : options_(options), diagnostics_(diagnostics) {
+Preprocessor::Preprocessor(const Options& options, Diagnostics& diagnostics)
+    : options_(options), diagnostics_(diagnostics) {
     const Location builtin{"<built-in>", 0};
     for (const std::wstring& definition : builtinDefinitions())
         define(definition, builtin);
@@ -331,7 +333,8 @@ void Preprocessor::directive(const std::wstring& text, const Location& where) {
         include(rest, where);
     } else if (name == L"pragma") {
         if (rest.compare(0, 9, L"code_page") == 0) {
-            const std::wstring arg = rest.substr(rest.find(L'(') == std::wstring::npos ? rest.size() : rest.find(L'(') + 1);
+            const std::wstring arg =
+                rest.substr(rest.find(L'(') == std::wstring::npos ? rest.size() : rest.find(L'(') + 1);
             const std::wstring page = trim(arg.substr(0, arg.find(L')')));
             if (page != L"65001" && page != L"1250" && page != L"1252" && page != L"DEFAULT")
                 diagnostics_.warning(where, "code page " + narrow(page) + " is read as 1252");
@@ -506,7 +509,8 @@ void Preprocessor::expand(std::vector<Token>& tokens, std::set<std::wstring>& hi
             if (macro.params.empty() && args.size() == 1 && args[0].empty())
                 args.clear();
             if (args.size() != macro.params.size())
-                throw Error(where, "macro " + narrow(name) + " takes " + std::to_string(macro.params.size()) + " arguments");
+                throw Error(where,
+                            "macro " + narrow(name) + " takes " + std::to_string(macro.params.size()) + " arguments");
             for (auto& arg : args) {
                 std::vector<Token> expandedArg;
                 expand(arg, hidden, expandedArg);

@@ -53,8 +53,8 @@ private:
         std::vector<Token> body;
     };
     struct Conditional {
-        bool active;       // this branch's lines are read
-        bool taken;        // some branch of the group was taken
+        bool active;  // this branch's lines are read
+        bool taken;   // some branch of the group was taken
         bool parentActive;
         bool sawElse = false;
         Location where;

@@ -78,7 +78,8 @@ std::wstring decodeEscapes(const std::wstring& body, bool wide, const Location& 
                     value = value * 8 + static_cast<uint32_t>(body[++i] - L'0');
                 out += static_cast<wchar_t>(value);
             } else {
-                diagnostics.warning(where, "unknown escape sequence \\" + narrow(std::wstring(1, e)) + " kept as written");
+                diagnostics.warning(where,
+                                    "unknown escape sequence \\" + narrow(std::wstring(1, e)) + " kept as written");
                 out += L'\\';
                 out += e;
             }

@@ -15,8 +15,7 @@ Canvas::~Canvas() = default;
 
 void Canvas::layer(const wchar_t* name, int color) {
     ZcDbLayerTable* table = nullptr;
-    if (db_->getLayerTable(table, ZcDb::kForWrite) != Zcad::eOk)
-        return;
+    if (db_->getLayerTable(table, ZcDb::kForWrite) != Zcad::eOk) return;
     ZcDbObjectId id;
     if (table->getAt(name, id) != Zcad::eOk) {
         auto* record = new ZcDbLayerTableRecord;
@@ -24,10 +23,8 @@ void Canvas::layer(const wchar_t* name, int color) {
         ZcCmColor c;
         c.setColorIndex(static_cast<Zdesk::UInt16>(color));
         record->setColor(c);
-        if (table->add(id, record) == Zcad::eOk)
-            record->close();
-        else
-            delete record;
+        if (table->add(id, record) == Zcad::eOk) record->close();
+        else delete record;
     }
     table->close();
     layer_ = id;
@@ -39,31 +36,24 @@ void Canvas::append(ZcDbEntity* entity, int color) {
         delete entity;
         return;
     }
-    if (!layer_.isNull())
-        entity->setLayer(layer_);
-    if (color > 0)
-        entity->setColorIndex(static_cast<Zdesk::UInt16>(color));
-    if (space->appendZcDbEntity(entity) == Zcad::eOk)
-        entity->close();
-    else
-        delete entity;
+    if (!layer_.isNull()) entity->setLayer(layer_);
+    if (color > 0) entity->setColorIndex(static_cast<Zdesk::UInt16>(color));
+    if (space->appendZcDbEntity(entity) == Zcad::eOk) entity->close();
+    else delete entity;
     space->close();
 }
 
 void Canvas::fill(std::initializer_list<P> points, int color, std::vector<double> bulges) {
     ZcGePoint2dArray vertices;
     ZcGeDoubleArray arcs;
-    for (P p : points)
-        vertices.append(ZcGePoint2d(at(p).x, at(p).y));
-    for (double b : bulges)
-        arcs.append(bulge(b));
+    for (P p : points) vertices.append(ZcGePoint2d(at(p).x, at(p).y));
+    for (double b : bulges) arcs.append(bulge(b));
     auto* hatch = new ZcDbHatch;
     hatch->appendLoop(ZcDbHatch::kExternal | ZcDbHatch::kPolyline, vertices, arcs);
     append(hatch, color);
 }
 
 void Canvas::fillCircle(P c, double r, int color) { fill({{c.x - r, c.y}, {c.x + r, c.y}}, color, {1.0, 1.0}); }
-
 
 void Canvas::fillRing(P c, double outer, double inner, int color) {
     auto* hatch = new ZcDbHatch;

@@ -56,7 +56,9 @@ void arrow(Canvas& c, P from, P to, double width, double head, int color) {
     dy /= length;
     P base{to.x - dx * head, to.y - dy * head};
     c.stroke({from, base}, width, color);
-    c.fill({to, {base.x - dy * head * 0.6, base.y + dx * head * 0.6}, {base.x + dy * head * 0.6, base.y - dx * head * 0.6}},
+    c.fill({to,
+            {base.x - dy * head * 0.6, base.y + dx * head * 0.6},
+            {base.x + dy * head * 0.6, base.y - dx * head * 0.6}},
            color);
 }
 
@@ -80,7 +82,9 @@ void flame(Canvas& c, P base, double s, int color) {
 
 /// A fire extinguisher.
 void extinguisher(Canvas& c, P base, double s, int color) {
-    c.fill({{base.x - 0.9 * s, base.y}, {base.x + 0.9 * s, base.y}, {base.x + 0.9 * s, base.y + 3.6 * s},
+    c.fill({{base.x - 0.9 * s, base.y},
+            {base.x + 0.9 * s, base.y},
+            {base.x + 0.9 * s, base.y + 3.6 * s},
             {base.x - 0.9 * s, base.y + 3.6 * s}},
            color, {0, 0, 1.0, 0});
     c.stroke({{base.x, base.y + 4.4 * s}, {base.x + 0.8 * s, base.y + 4.6 * s}, {base.x + 1.5 * s, base.y + 3.0 * s}},
@@ -348,7 +352,9 @@ void slipperySurface(Canvas& c) {
     c.stroke({{2.6, 2.2}, {7.4, 2.2}}, 0.3, kBlack);
 }
 
-void electricity(Canvas& c) { c.fill({{5.6, 7.2}, {3.8, 4.6}, {5.2, 4.6}, {4.4, 2.2}, {6.4, 5.2}, {5.0, 5.2}}, kBlack); }
+void electricity(Canvas& c) {
+    c.fill({{5.6, 7.2}, {3.8, 4.6}, {5.2, 4.6}, {4.4, 2.2}, {6.4, 5.2}, {5.0, 5.2}}, kBlack);
+}
 
 void flammable(Canvas& c) {
     flame(c, {5.0, 2.4}, 1.0, kBlack);

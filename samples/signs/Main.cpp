@@ -82,8 +82,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     const fs::path install = argv[1];
-    if (!writeLibrary(install / "Templates" / "Signs") || !writeFloorPlan(install / "Samples"))
-        return 1;
+    if (!writeLibrary(install / "Templates" / "Signs") || !writeFloorPlan(install / "Samples")) return 1;
     if (argc > 2) std::ofstream(argv[2]) << "sample library written\n";
     return 0;
 }

@@ -5,8 +5,7 @@
 
 extern "C" ZCAD_PORT ZcRx::AppRetCode zcrxEntryPoint(ZcRx::AppMsgCode msg, void* appId) {
     (void)appId;
-    if (msg == ZcRx::kInitAppMsg)
-        zcutPrintf(L"%s", L"\nUtilpack 2023 loaded.");
+    if (msg == ZcRx::kInitAppMsg) zcutPrintf(L"%s", L"\nUtilpack 2023 loaded.");
     return ZcRx::kRetOK;
 }
 

@@ -18,10 +18,11 @@ TEST_F(CadBlockEntitiesTest, WalksInBlockOrderSkipsErasedAndStopsWhenAsked) {
     erase(ids[1]);
 
     ZcDbObjectIdArray seen;
-    EXPECT_EQ(forEachEntity(block, ZcDb::kForRead, [&](ZcDbEntity& entity) {
-                  seen.append(entity.objectId());
-                  return EntityWalk::Continue;
-              }),
+    EXPECT_EQ(forEachEntity(block, ZcDb::kForRead,
+                            [&](ZcDbEntity& entity) {
+                                seen.append(entity.objectId());
+                                return EntityWalk::Continue;
+                            }),
               Zcad::eOk);
     ASSERT_EQ(seen.length(), 2);
     EXPECT_EQ(seen[0], ids[0]);

@@ -17,8 +17,7 @@ using cadtest::withObject;
 class CadBlockInserterTest : public CadTest {
 protected:
     /// Inserts name once and returns the new reference's id (null on failure).
-    ZcDbObjectId insertOnce(const wchar_t* name, const ZcGePoint3d& at, double scale = 1.0,
-                            double rotation = 0.0) {
+    ZcDbObjectId insertOnce(const wchar_t* name, const ZcGePoint3d& at, double scale = 1.0, double rotation = 0.0) {
         BlockInserter inserter;
         if (inserter.insert(name, at, scale, rotation) != 0)
             return ZcDbObjectId::kNull;

@@ -63,8 +63,7 @@ TEST_F(CadBlocksTest, RemoveUnavailableKeepsBlocksFilesAndFolders) {
     defineBlock(L"Exit", {});
 
     CStringArray list;
-    for (const wchar_t* entry : {L"gone1", L"gone2", L"EXIT", file.c_str(), L"gone3", L"gone4",
-                                 dir.c_str(), L"gone5"})
+    for (const wchar_t* entry : {L"gone1", L"gone2", L"EXIT", file.c_str(), L"gone3", L"gone4", dir.c_str(), L"gone5"})
         list.Add(entry);
     removeUnavailable(list);
     EXPECT_EQ(namesOf(list), (std::vector<std::wstring>{L"EXIT", file, dir}));

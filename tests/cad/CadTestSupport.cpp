@@ -79,9 +79,7 @@ ZcDbObjectId recordOf(ZcDbDatabase* db, const wchar_t* name) {
 
 }  // namespace
 
-ZcDbObjectId CadTest::layer(const wchar_t* name) {
-    return recordOf<ZcDbLayerTable, ZcDbLayerTableRecord>(db, name);
-}
+ZcDbObjectId CadTest::layer(const wchar_t* name) { return recordOf<ZcDbLayerTable, ZcDbLayerTableRecord>(db, name); }
 
 ZcDbObjectId CadTest::linetype(const wchar_t* name) {
     return recordOf<ZcDbLinetypeTable, ZcDbLinetypeTableRecord>(db, name);
@@ -91,9 +89,7 @@ ZcDbObjectId CadTest::textStyle(const wchar_t* name) {
     return recordOf<ZcDbTextStyleTable, ZcDbTextStyleTableRecord>(db, name);
 }
 
-std::wstring CadTest::takeTranscript() {
-    return session->takeTranscript();
-}
+std::wstring CadTest::takeTranscript() { return session->takeTranscript(); }
 
 ZcDbAttributeDefinition* CadTest::attributeDefinition(const ZcGePoint3d& position, const wchar_t* tag,
                                                       const wchar_t* text, double height) {

@@ -42,8 +42,7 @@ protected:
 
     /// An attribute definition at position with tag, default text and height.
     static ZcDbAttributeDefinition* attributeDefinition(const ZcGePoint3d& position, const wchar_t* tag,
-                                                        const wchar_t* text = L"value",
-                                                        double height = 2.5);
+                                                        const wchar_t* text = L"value", double height = 2.5);
 
     std::unique_ptr<host::Session> session;
     /// The working drawing (StrictDatabaseTest::db()).

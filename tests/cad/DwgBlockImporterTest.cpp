@@ -30,9 +30,7 @@ protected:
     }
 
     /// The Windows path of a path below the temporary folder.
-    CString pathOf(const std::string& relative) const {
-        return CString(folder_.windowsPath(relative).c_str());
-    }
+    CString pathOf(const std::string& relative) const { return CString(folder_.windowsPath(relative).c_str()); }
     CString libraryFolder() const { return pathOf("Lib") + L"\\"; }
 
     int blockCount() {

@@ -80,9 +80,7 @@ TEST_F(CadEntityTest, TransformByMovesTheEntityAndClosesIt) {
     Entity entity(id);
     EXPECT_EQ(entity.transformBy(ZcGeMatrix3d::translation(ZcGeVector3d(10, 0, 0))), 0);
     EXPECT_EQ(entity.entityStatus, 0);
-    withObject<ZcDbCircle>(id, [](ZcDbCircle& circle) {
-        EXPECT_EQ(circle.center(), ZcGePoint3d(11, 2, 0));
-    });
+    withObject<ZcDbCircle>(id, [](ZcDbCircle& circle) { EXPECT_EQ(circle.center(), ZcGePoint3d(11, 2, 0)); });
 }
 
 TEST_F(CadEntityTest, TypedOpenOfAnotherClassGivesWrongClassAndMakesTheWrapperNull) {

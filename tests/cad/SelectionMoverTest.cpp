@@ -28,7 +28,8 @@ TEST_F(CadSelectionMoverTest, MovesReferencesTextsAndOtherEntitiesByTheSameDispl
     mover.ids.append(label.objectId());
     mover.ids.append(line);
     EXPECT_EQ(mover.moveAll(ZcGePoint3d(10, 0, 0), ZcGePoint3d(15, 10, 0)), 0);
-    withObject<ZcDbBlockReference>(reference, [](ZcDbBlockReference& r) { EXPECT_EQ(r.position(), ZcGePoint3d(6, 11, 0)); });
+    withObject<ZcDbBlockReference>(reference,
+                                   [](ZcDbBlockReference& r) { EXPECT_EQ(r.position(), ZcGePoint3d(6, 11, 0)); });
     withObject<ZcDbMText>(label.objectId(), [](ZcDbMText& t) { EXPECT_EQ(t.location(), ZcGePoint3d(7, 12, 0)); });
     withObject<ZcDbLine>(line, [](ZcDbLine& l) { EXPECT_EQ(l.startPoint(), ZcGePoint3d(8, 13, 0)); });
 }

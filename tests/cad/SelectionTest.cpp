@@ -81,7 +81,8 @@ TEST_F(CadSelectionTest, CollectTakesThePickPointAndModesGiveTheirTexts) {
     const struct {
         int mode;
         const wchar_t* text;
-    } modes[] = {{1, L"X"}, {2, L"I"}, {3, L"C"}, {4, L":S"}, {6, L"L"}, {7, L"W"}, {0, nullptr}, {5, nullptr}, {9, nullptr}};
+    } modes[] = {{1, L"X"}, {2, L"I"},    {3, L"C"},    {4, L":S"},  {6, L"L"},
+                 {7, L"W"}, {0, nullptr}, {5, nullptr}, {9, nullptr}};
     for (const auto& m : modes) {
         SSGet other(m.mode);
         EXPECT_EQ(std::wstring(other.modeText() ? other.modeText() : L"(none)"),

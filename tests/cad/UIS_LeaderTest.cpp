@@ -73,9 +73,8 @@ TEST_F(CadLeaderTest, RaisedPointsAreSwappedRotatedAndMoved) {
     const ZcGePoint3d p2(7, 1, 2);
     UIS_Leader leader;
     ASSERT_EQ(leader.create(p1, p2), 0);
-    ZcGeMatrix3d placement =
-        ZcGeMatrix3d::translation(ZcGeVector3d(p1.x, p1.y, 0)) *
-        ZcGeMatrix3d::rotation(1.5707963267948966, ZcGeVector3d(0, -1, 0), ZcGePoint3d::kOrigin);
+    ZcGeMatrix3d placement = ZcGeMatrix3d::translation(ZcGeVector3d(p1.x, p1.y, 0)) *
+                             ZcGeMatrix3d::rotation(1.5707963267948966, ZcGeVector3d(0, -1, 0), ZcGePoint3d::kOrigin);
     std::vector<ZcGePoint3d> vertices = verticesOf(leader.objectId());
     ASSERT_EQ(vertices.size(), 2u);
     expectNear(vertices[0], placement * ZcGePoint3d(p1.z, p1.y, p1.x));

@@ -21,8 +21,8 @@ protected:
 };
 
 TEST_F(CadAttributesTest, FindsTheDefinitionOfTheSameTagWithoutRegardToCase) {
-    ZcDbObjectIdArray attributes = placeSign({attributeDefinition(ZcGePoint3d(0, 0, 0), L"Name"),
-                                              attributeDefinition(ZcGePoint3d(0, 5, 0), L"Desc")});
+    ZcDbObjectIdArray attributes = placeSign(
+        {attributeDefinition(ZcGePoint3d(0, 0, 0), L"Name"), attributeDefinition(ZcGePoint3d(0, 5, 0), L"Desc")});
     ASSERT_EQ(attributes.length(), 2);
     ZcDbObjectIdArray definitions = ZWBlockDef(L"Sign").attributeDefinitions();
 

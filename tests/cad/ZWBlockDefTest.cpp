@@ -73,17 +73,15 @@ TEST_F(CadBlockDefTest, RenamesAndMovesTheBasePoint) {
     EXPECT_EQ(definition.name(), L"B");
     EXPECT_EQ(definition.setName(L"Taken"), Zcad::eDuplicateRecordName);
     EXPECT_EQ(definition.setOrigin(ZcGePoint3d(0, 0, 0)), 0);
-    withObject<ZcDbBlockTableRecord>(block, [](ZcDbBlockTableRecord& record) {
-        EXPECT_EQ(record.origin(), ZcGePoint3d(0, 0, 0));
-    });
+    withObject<ZcDbBlockTableRecord>(
+        block, [](ZcDbBlockTableRecord& record) { EXPECT_EQ(record.origin(), ZcGePoint3d(0, 0, 0)); });
 }
 
 TEST_F(CadBlockDefTest, ListsEntitiesAndAttributeDefinitionsInBlockOrder) {
-    ZcDbObjectId block = defineBlock(
-        L"Sign", {new ZcDbLine(ZcGePoint3d(0, 0, 0), ZcGePoint3d(1, 0, 0)),
-                  attributeDefinition(ZcGePoint3d(0, 0, 0), L"NAME"),
-                  new ZcDbCircle(ZcGePoint3d(0, 0, 0), ZcGeVector3d::kZAxis, 1),
-                  attributeDefinition(ZcGePoint3d(0, 1, 0), L"DESC")});
+    ZcDbObjectId block = defineBlock(L"Sign", {new ZcDbLine(ZcGePoint3d(0, 0, 0), ZcGePoint3d(1, 0, 0)),
+                                               attributeDefinition(ZcGePoint3d(0, 0, 0), L"NAME"),
+                                               new ZcDbCircle(ZcGePoint3d(0, 0, 0), ZcGeVector3d::kZAxis, 1),
+                                               attributeDefinition(ZcGePoint3d(0, 1, 0), L"DESC")});
     ZcDbObjectIdArray all = entitiesOf(block);
     ASSERT_EQ(all.length(), 4);
     erase(all[2]);

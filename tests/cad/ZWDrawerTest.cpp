@@ -9,9 +9,7 @@ using cadtest::CadTest;
 
 using CadDrawerTest = CadTest;
 
-ZcDbLine* newLine() {
-    return new ZcDbLine(ZcGePoint3d(0, 0, 0), ZcGePoint3d(5, 5, 0));
-}
+ZcDbLine* newLine() { return new ZcDbLine(ZcGePoint3d(0, 0, 0), ZcGePoint3d(5, 5, 0)); }
 
 TEST_F(CadDrawerTest, AddWithoutSpaceAppendsToModelSpaceAndLeavesTheEntityOpen) {
     ZcDbLine* line = newLine();

@@ -14,9 +14,11 @@
 inline std::vector<std::pair<std::string, std::string>> corpusFiles(const std::string& name) {
     std::vector<std::pair<std::string, std::string>> files;
     const std::filesystem::path dir = std::filesystem::path(TAVRIX_SOURCE_DIR) / "fuzz" / "corpus" / name;
-    if (!std::filesystem::is_directory(dir)) return files;
+    if (!std::filesystem::is_directory(dir))
+        return files;
     for (const auto& entry : std::filesystem::directory_iterator(dir)) {
-        if (!entry.is_regular_file()) continue;
+        if (!entry.is_regular_file())
+            continue;
         std::ifstream in(entry.path(), std::ios::binary);
         files.emplace_back(entry.path().string(),
                            std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()));

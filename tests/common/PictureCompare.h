@@ -14,8 +14,7 @@ namespace picture_test {
 
 /// The share (0..1) of pixels of `got` whose colour differs from the reference's by more
 /// than `threshold` in some channel; 1 when the sizes differ.
-inline double differentShare(const host::render::Image& got, const host::render::Image& reference,
-                             int threshold = 64) {
+inline double differentShare(const host::render::Image& got, const host::render::Image& reference, int threshold = 64) {
     if (got.width != reference.width || got.height != reference.height || got.empty())
         return 1.0;
     std::size_t different = 0;

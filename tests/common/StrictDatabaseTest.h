@@ -45,7 +45,8 @@ protected:
             std::wstring report;
             for (const std::wstring& line : host::db::openObjectReport(db))
                 report += L"\n  " + line;
-            EXPECT_EQ(0, host::db::openObjectCount(db)) << "objects left open:" << std::string(report.begin(), report.end());
+            EXPECT_EQ(0, host::db::openObjectCount(db))
+                << "objects left open:" << std::string(report.begin(), report.end());
         }
         zcdbHostApplicationServices()->setWorkingDatabase(previous_);
         db_.reset();
@@ -78,7 +79,6 @@ public:
         return id;
     }
     ZcDbObjectId append(ZcDbEntity* entity) { return append(entity, db()); }
-
 
     /// Creates an empty block definition of that name; its id.
     static ZcDbObjectId addBlock(ZcDbDatabase* database, const wchar_t* name,

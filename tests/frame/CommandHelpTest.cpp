@@ -31,15 +31,20 @@ struct ConfigCase {
 };
 
 // Cases print as their labels, so that test names stay the same from run to run.
-[[maybe_unused]] void PrintTo(const ConfigCase& c, std::ostream* out) { *out << c.label; }
+[[maybe_unused]] void PrintTo(const ConfigCase& c, std::ostream* out)
+{
+    *out << c.label;
+}
 
 const ConfigCase kConfigCases[] = {
     {"laterLineReplacesEarlier", "TavrixReport\ta.htm\nTAVRIXREPORT\tb.htm\n", {{L"TAVRIXREPORT", L"b.htm"}}},
     {"leadingTabStillTwoFields", "\tTavrixReport\ta.htm\n", {{L"TAVRIXREPORT", L"a.htm"}}},
     {"threeFieldsSkipped", "TavrixReport\ta.htm\tx\n", {}},
-    {"oneFieldAndEmptyLinesSkipped", "Lonely\n\n\t\nTavrix\t\tBlocksLibrary_dlg.htm\n",
+    {"oneFieldAndEmptyLinesSkipped",
+     "Lonely\n\n\t\nTavrix\t\tBlocksLibrary_dlg.htm\n",
      {{L"TAVRIX", L"BlocksLibrary_dlg.htm"}}},
-    {"crlfLinesAndBlanksKept", "TavrixJestesTu\tyou are here.htm\r\ntavrixinfo\t info.htm \r\n",
+    {"crlfLinesAndBlanksKept",
+     "TavrixJestesTu\tyou are here.htm\r\ntavrixinfo\t info.htm \r\n",
      {{L"TAVRIXJESTESTU", L"you are here.htm"}, {L"TAVRIXINFO", L" info.htm "}}},
 };
 
@@ -89,8 +94,7 @@ TEST_F(CommandHelpTest, MissingConfigurationLeavesTheTableEmpty)
     EXPECT_TRUE(table.topics.empty());
     host::Session session;
     table.apply(L"TavrixReport");
-    EXPECT_EQ(help(session),
-              (std::vector<host::HelpRecord>{{L"C:TavrixReport", L"C:\\P\\Help.chm", L"", 0}}));
+    EXPECT_EQ(help(session), (std::vector<host::HelpRecord>{{L"C:TavrixReport", L"C:\\P\\Help.chm", L"", 0}}));
 }
 
 TEST_F(CommandHelpTest, ModuleReadsTheInstallationsTableAndEveryCommandStartsWithIt)

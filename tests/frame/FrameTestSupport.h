@@ -40,8 +40,7 @@ protected:
     void reloadHive();
 
     /// Copies the built Tavrix.zrx (under name) and, when withPack, TavrixLP.dll into folder.
-    void copyModules(const std::filesystem::path& folder, bool withPack,
-                     const std::string& name = "Tavrix.zrx");
+    void copyModules(const std::filesystem::path& folder, bool withPack, const std::string& name = "Tavrix.zrx");
     /// Creates a file (and its folders).
     void touch(const std::filesystem::path& file, const std::string& content = "x");
 

@@ -15,14 +15,13 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const wchar_t* const kCommands[] = {L"Tavrix",       L"TavrixDrogaEwakuacyjna", L"TavrixReport",
-                                    L"TavrixJestesTu", L"TavrixInfo",            L"TavrixHelp"};
+const wchar_t* const kCommands[] = {
+    L"Tavrix", L"TavrixDrogaEwakuacyjna", L"TavrixReport", L"TavrixJestesTu", L"TavrixInfo", L"TavrixHelp"};
 
 std::wstring banner(const std::wstring& fourthPiece)
 {
-    return L"\nTavrix_v2023.0.01_(" + tavrixBuildDate().str() + L")" +
-           L"\nCopyright (c) VORANT. All rights reserved." + L"\n" + fourthPiece +
-           L"\nhttps://vorant.example/tavrix";
+    return L"\nTavrix_v2023.0.01_(" + tavrixBuildDate().str() + L")" + L"\nCopyright (c) VORANT. All rights reserved." +
+           L"\n" + fourthPiece + L"\nhttps://vorant.example/tavrix";
 }
 
 std::string utf8(const std::wstring& text)

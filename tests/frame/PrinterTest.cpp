@@ -48,8 +48,7 @@ TEST_F(PrinterTest, PrintLinesPutsANewLineBeforeEachTextAndAfterTheLast)
     lines.Add(L"");
     lines.Add(L"third");
     printer.printLines(lines);
-    EXPECT_EQ(printer.pieces,
-              (std::vector<std::wstring>{L"\n", L"first", L"\n", L"", L"\n", L"third", L"\n"}));
+    EXPECT_EQ(printer.pieces, (std::vector<std::wstring>{L"\n", L"first", L"\n", L"", L"\n", L"third", L"\n"}));
 }
 
 TEST_F(PrinterTest, TextsWithPercentSignsPrintUnchanged)

@@ -17,7 +17,10 @@ struct FolderCase {
 };
 
 // Cases print as their labels, so that test names stay the same from run to run.
-[[maybe_unused]] void PrintTo(const FolderCase& c, std::ostream* out) { *out << c.label; }
+[[maybe_unused]] void PrintTo(const FolderCase& c, std::ostream* out)
+{
+    *out << c.label;
+}
 
 const FolderCase kFolderCases[] = {
     {"plain", L"C:\\P", true, L"C:\\P\\Templates", L"C:\\P\\Templates\\Signs"},
@@ -62,9 +65,9 @@ TEST_F(TavrixAppOnceTest, FoldersAreReadOncePerProcess)
         ASSERT_EQ(RegOpenKeyExW(HKEY_LOCAL_MACHINE, L"SOFTWARE\\VORANT\\Tavrix\\2023", 0, KEY_SET_VALUE, &key),
                   ERROR_SUCCESS);
         const wchar_t second[] = L"C:\\Second";
-        ASSERT_EQ(RegSetValueExW(key, L"Path", 0, REG_SZ, reinterpret_cast<const BYTE*>(second),
-                                 (wcslen(second) + 1) * 2),
-                  ERROR_SUCCESS);
+        ASSERT_EQ(
+            RegSetValueExW(key, L"Path", 0, REG_SZ, reinterpret_cast<const BYTE*>(second), (wcslen(second) + 1) * 2),
+            ERROR_SUCCESS);
         RegCloseKey(key);
         TavrixApp again;
         EXPECT_EQ(again.installDir, L"C:\\First");

@@ -75,7 +75,10 @@ struct SupportCase {
 };
 
 // Cases print as their labels, so that test names stay the same from run to run.
-[[maybe_unused]] void PrintTo(const SupportCase& c, std::ostream* out) { *out << c.label; }
+[[maybe_unused]] void PrintTo(const SupportCase& c, std::ostream* out)
+{
+    *out << c.label;
+}
 
 class UtilpackSupportTest : public UtilpackTest, public testing::WithParamInterface<SupportCase> {};
 

@@ -30,7 +30,9 @@ void LibraryTest::files(std::initializer_list<const char*> relativePaths) const 
         drive.write(path, "sign");
 }
 
-void LibraryTest::block(const wchar_t* name) { defineBlock(name, {new ZcDbLine(ZcGePoint3d(0, 0, 0), ZcGePoint3d(1, 1, 0))}); }
+void LibraryTest::block(const wchar_t* name) {
+    defineBlock(name, {new ZcDbLine(ZcGePoint3d(0, 0, 0), ZcGePoint3d(1, 1, 0))});
+}
 
 std::vector<std::wstring> entries(const CStringArray& list) {
     std::vector<std::wstring> result;

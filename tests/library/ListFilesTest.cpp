@@ -56,12 +56,22 @@ TEST_F(ListFilesTest, DamagedFileOpensWithItsWholeEntries) {
         Lines expected;
     } cases[] = {
         {"odd byte count", kUtf16Bom + good + "x", {L"C:\\Lib\\EXIT.dwg"}},
-        {"lone surrogates", kUtf16Bom + std::string("\x00\xD8" "a\0\r\0\n\0", 8) + good + std::string("\x00\xDC", 2),
+        {"lone surrogates",
+         kUtf16Bom +
+             std::string("\x00\xD8"
+                         "a\0\r\0\n\0",
+                         8) +
+             good + std::string("\x00\xDC", 2),
          {L"C:\\Lib\\EXIT.dwg"}},
-        {"binary", std::string("\x7F" "ELF\x02\x01\x01\x00\x00\x00\x00\x00\x00\x00\x00\x00\r\0\n\0", 20) + good,
+        {"binary",
+         std::string("\x7F"
+                     "ELF\x02\x01\x01\x00\x00\x00\x00\x00\x00\x00\x00\x00\r\0\n\0",
+                     20) +
+             good,
          {L"C:\\Lib\\EXIT.dwg"}},
-        {"10 MB line", kUtf16Bom + good + hugeLine + good, {L"C:\\Lib\\EXIT.dwg", std::wstring(5 * 1024 * 1024, L'x'),
-                                                             L"C:\\Lib\\EXIT.dwg"}},
+        {"10 MB line",
+         kUtf16Bom + good + hugeLine + good,
+         {L"C:\\Lib\\EXIT.dwg", std::wstring(5 * 1024 * 1024, L'x'), L"C:\\Lib\\EXIT.dwg"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -80,9 +90,11 @@ TEST_F(ListFilesTest, RecentEntriesKeepWhatExistsNewestFirst) {
         Lines file;
         Lines shown;
     } cases[] = {
-        {"reversed", {L"C:\\Lib\\A.dwg", L"C:\\Lib\\B.dwg", L"C:\\Lib\\C.dwg"},
+        {"reversed",
+         {L"C:\\Lib\\A.dwg", L"C:\\Lib\\B.dwg", L"C:\\Lib\\C.dwg"},
          {L"C:\\Lib\\C.dwg", L"C:\\Lib\\B.dwg", L"C:\\Lib\\A.dwg"}},
-        {"two missing in a row", {L"C:\\Lib\\A.dwg", L"C:\\Lib\\gone1.dwg", L"C:\\Lib\\gone2.dwg", L"C:\\Lib\\B.dwg"},
+        {"two missing in a row",
+         {L"C:\\Lib\\A.dwg", L"C:\\Lib\\gone1.dwg", L"C:\\Lib\\gone2.dwg", L"C:\\Lib\\B.dwg"},
          {L"C:\\Lib\\B.dwg", L"C:\\Lib\\A.dwg"}},
         {"block of the drawing", {L"EXIT_ARROW", L"NO_SUCH_BLOCK", L"C:\\Lib"}, {L"C:\\Lib", L"EXIT_ARROW"}},
     };

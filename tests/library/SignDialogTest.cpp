@@ -179,8 +179,7 @@ TEST_F(SignDialogTest, PagesOfSixteenUntilOneBeginsBelowTheVisibleArea) {
         EXPECT_EQ(d.signList.GetItemCount(), 32);
         EXPECT_EQ(d.signList.GetItemText(2, 0), L"sign2");
     };
-    steps = {L"scroll 20001 end",
-             std::function<void()>([&] {
+    steps = {L"scroll 20001 end", std::function<void()>([&] {
                  EXPECT_EQ(dialog.signList.GetItemCount(), 40);
                  // A section's list takes no pending library signs at the end of a scroll.
                  UI_StringArray paths;
@@ -188,8 +187,7 @@ TEST_F(SignDialogTest, PagesOfSixteenUntilOneBeginsBelowTheVisibleArea) {
                  dialog.signList.clearItems();
                  dialog.signList.showPaths(paths);
              }),
-             L"scroll 20001 end",
-             std::function<void()>([&] { EXPECT_EQ(labels(dialog.signList), Lines{L"one"}); }),
+             L"scroll 20001 end", std::function<void()>([&] { EXPECT_EQ(labels(dialog.signList), Lines{L"one"}); }),
              L"close"};
     run(dialog);
 }
@@ -257,8 +255,9 @@ TEST_F(SignDialogTest, LibraryFoldersMirrorTheDiskAndRememberEverySign) {
 TEST_F(SignDialogTest, SectionsAreFilledFromTheListFilesAndSavedBack) {
     makeUserFolder();
     files({"Lib/A.dwg", "Lib/B.dwg", "Lib/C.dwg", "Lib/Exit_left.dwg", "Signs/s.dwg"});
-    writeList("MRU.ini", L"C:\\Lib\\A.dwg\r\nC:\\Lib\\gone1.dwg\r\nC:\\Lib\\gone2.dwg\r\nC:\\Lib\\B.dwg\r\n"
-                         L"C:\\Lib\\C.dwg\r\n");
+    writeList("MRU.ini",
+              L"C:\\Lib\\A.dwg\r\nC:\\Lib\\gone1.dwg\r\nC:\\Lib\\gone2.dwg\r\nC:\\Lib\\B.dwg\r\n"
+              L"C:\\Lib\\C.dwg\r\n");
     writeList("Favourites.ini", L"C:\\Lib\\A.dwg\r\nC:\\Lib\\A.dwg\r\nC:\\Lib\\missing.dwg\r\nc:\\lib\\a.dwg\r\n");
     writeList("Imported.ini", L"C:\\Signs\r\nc:\\signs\r\n");
     writeList("Find.ini", L"exit\r\n\r\n \r\n");
@@ -285,10 +284,10 @@ TEST_F(SignDialogTest, SectionsAreFilledFromTheListFilesAndSavedBack) {
     const std::string crlf("\r\0\n\0", 4);
     EXPECT_EQ(drive.read(listFile("MRU.ini")),
               tavrix::test::kUtf16Bom + tavrix::test::utf16le(L"C:\\Lib\\D.dwg\r\nC:\\Lib\\C.dwg\r\n"
-                                                           L"C:\\Lib\\B.dwg\r\nC:\\Lib\\A.dwg\r\n"));
+                                                              L"C:\\Lib\\B.dwg\r\nC:\\Lib\\A.dwg\r\n"));
     EXPECT_EQ(drive.read(listFile("Favourites.ini")),
               tavrix::test::kUtf16Bom + tavrix::test::utf16le(L"C:\\Lib\\A.dwg\r\nC:\\Lib\\missing.dwg\r\n"
-                                                           L"c:\\lib\\a.dwg\r\n"));
+                                                              L"c:\\lib\\a.dwg\r\n"));
     EXPECT_EQ(drive.read(listFile("Imported.ini")), tavrix::test::kUtf16Bom + tavrix::test::utf16le(L"C:\\Signs\r\n"));
     EXPECT_EQ(drive.read(listFile("Find.ini")), tavrix::test::kUtf16Bom + tavrix::test::utf16le(L"exit\r\n"));
 }
@@ -366,14 +365,13 @@ TEST_F(SignDialogTest, SelectionsShowTheirSectionsList) {
                  EXPECT_TRUE(kept());  // the same section: only the selection moves
                  EXPECT_EQ(dialog.signList.GetSelectionMark(), 1);
              }),
-             treeLine(62027, L"B"), std::function<void()>([&] { mark(); }),
-             treeLine(62027, L"A"), std::function<void()>([&] {
+             treeLine(62027, L"B"), std::function<void()>([&] { mark(); }), treeLine(62027, L"A"),
+             std::function<void()>([&] {
                  EXPECT_FALSE(kept());  // the recent list is built on every selection
                  EXPECT_EQ(dialog.signList.selectedPath(), L"C:\\Lib\\A.dwg");
              }),
-             treeLine(62029, L"C:\\Mine\\One"), std::function<void()>([&] {
-                 EXPECT_EQ(labels(dialog.signList), Lines{L"m1"});
-             }),
+             treeLine(62029, L"C:\\Mine\\One"),
+             std::function<void()>([&] { EXPECT_EQ(labels(dialog.signList), Lines{L"m1"}); }),
              // A later selection in the user library shows that folder too.
              treeLine(62029, L"C:\\Mine\\Two"), std::function<void()>([&] {
                  Lines shown = labels(dialog.signList);
@@ -406,7 +404,8 @@ TEST_F(SignDialogTest, FindShowsAndSavesQueries) {
                  Tavrix_Signs_DirTree& tree = dialog.folderTree;
                  EXPECT_EQ(childLabels(tree, tree.findNode), (Lines{L"a b/x", L"exit", L"exit"}));
                  HTREEITEM exit = tree.GetNextSiblingItem(slashQuery);
-                 EXPECT_EQ(childLabels(tree, exit), (Lines{L"C:\\Lib\\Exit_left.dwg", L"C:\\Lib\\A\\EXIT.dwg", L"exit_arrow"}));
+                 EXPECT_EQ(childLabels(tree, exit),
+                           (Lines{L"C:\\Lib\\Exit_left.dwg", L"C:\\Lib\\A\\EXIT.dwg", L"exit_arrow"}));
                  dialog.signList.clearItems();
              }),
              // Entering a saved query's branch shows what its text finds now; a text with "/"
@@ -420,8 +419,7 @@ TEST_F(SignDialogTest, FindShowsAndSavesQueries) {
              }),
              L"list 20001 #0", L"close"};
     run(dialog);
-    EXPECT_EQ(drive.read(listFile("Find.ini")),
-              tavrix::test::kUtf16Bom + tavrix::test::utf16le(L"a b/x\r\nexit\r\n"));
+    EXPECT_EQ(drive.read(listFile("Find.ini")), tavrix::test::kUtf16Bom + tavrix::test::utf16le(L"a b/x\r\nexit\r\n"));
 }
 
 TEST_F(SignDialogTest, FilterNarrowsTheLibraryAndRemembersItsTexts) {
@@ -438,16 +436,19 @@ TEST_F(SignDialogTest, FilterNarrowsTheLibraryAndRemembersItsTexts) {
     dialog.onInit = [&](TestSignDialog& d) {
         EXPECT_EQ(d.filterCombo.GetCount(), 1);  // the history fills the drop-down list
     };
-    steps = {L"type 20017 esc", std::function<void()>([&] {
+    steps = {L"type 20017 esc",
+             std::function<void()>([&] {
                  EXPECT_EQ(sorted(labels(dialog.signList)), (Lines{L"D12", L"ESCAPE_ROUTE"}));
              }),
-             L"type 20017 ", std::function<void()>([&] {
-                 EXPECT_EQ(dialog.signList.GetItemCount(), 6);
-             }),
-             L"tree " + std::wstring(loadLangString(62000).GetString()) + L"/Exit", std::function<void()>([&] {
+             L"type 20017 ",
+             std::function<void()>([&] { EXPECT_EQ(dialog.signList.GetItemCount(), 6); }),
+             L"tree " + std::wstring(loadLangString(62000).GetString()) + L"/Exit",
+             std::function<void()>([&] {
                  EXPECT_EQ(sorted(labels(dialog.signList)), (Lines{L"EXIT", L"a1", L"e2"}));
              }),
-             L"type 20017 Exit", L"focus 20002", std::function<void()>([&] {
+             L"type 20017 Exit",
+             L"focus 20002",
+             std::function<void()>([&] {
                  EXPECT_EQ(entries(filterHistory()), Lines{L"Exit"});
                  EXPECT_EQ(dialog.filterCombo.GetCount(), 1);
                  CString first;
@@ -457,7 +458,6 @@ TEST_F(SignDialogTest, FilterNarrowsTheLibraryAndRemembersItsTexts) {
              L"close"};
     run(dialog);
 }
-
 
 /// The block names of the references in model space, in drawing order.
 Lines placedBlocks(ZcDbDatabase* db) {
@@ -537,7 +537,9 @@ TEST_F(SignDialogInsertTest, NothingChosenOrNoPointChangesNothing) {
 TEST_F(SignDialogInsertTest, ScalesAndRemovalFollowTheTree) {
     TestSignDialog dialog;
     const std::wstring title = loadLangString(62000).GetString();
-    steps = {L"type 20006 3", L"tree " + title, std::function<void()>([&] {
+    steps = {L"type 20006 3",
+             L"tree " + title,
+             std::function<void()>([&] {
                  CString local;
                  dialog.GetDlgItemTextW(20006, local);
                  EXPECT_EQ(local, L"1");
@@ -545,7 +547,9 @@ TEST_F(SignDialogInsertTest, ScalesAndRemovalFollowTheTree) {
                  dialog.GetWindowTextW(caption);
                  EXPECT_EQ(caption, title.c_str());
              }),
-             L"tree " + std::wstring(loadLangString(62027).GetString()), L"click 20016", std::function<void()>([&] {
+             L"tree " + std::wstring(loadLangString(62027).GetString()),
+             L"click 20016",
+             std::function<void()>([&] {
                  EXPECT_NE(dialog.folderTree.recentNode, nullptr);
                  EXPECT_EQ(dialog.folderTree.GetSelectedItem(), dialog.folderTree.recentNode);
              }),
@@ -556,13 +560,13 @@ TEST_F(SignDialogInsertTest, ScalesAndRemovalFollowTheTree) {
 TEST_F(SignDialogInsertTest, NumberBoxWithTextKeepsTheValuesReadBeforeIt) {
     TestSignDialog dialog;
     chooseExit();
-    steps.insert(steps.end(), {L"type 20005 2", L"type 20006 abc", L"click 1", L"0,0", L"ESC",
-                               std::function<void()>([&] {
-                                   ASSERT_EQ(placedBlocks(db).size(), 1u);
-                                   EXPECT_EQ(rememberedGlobalScale(), 2.0);
-                                   EXPECT_EQ(rememberedLocalScale(), 1.0);
-                               }),
-                               L"type 20006 1", L"close"});
+    steps.insert(steps.end(),
+                 {L"type 20005 2", L"type 20006 abc", L"click 1", L"0,0", L"ESC", std::function<void()>([&] {
+                      ASSERT_EQ(placedBlocks(db).size(), 1u);
+                      EXPECT_EQ(rememberedGlobalScale(), 2.0);
+                      EXPECT_EQ(rememberedLocalScale(), 1.0);
+                  }),
+                  L"type 20006 1", L"close"});
     run(dialog);
     EXPECT_NE(transcript.find(L"number"), std::wstring::npos) << CStringA(transcript.c_str()).GetString();
 }

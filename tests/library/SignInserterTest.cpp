@@ -79,9 +79,8 @@ TEST_F(SignInserterTest, ThreePointsGiveThreeReferencesOfOneImportedBlock) {
         EXPECT_EQ(blockOf(id), L"EXIT");
     EXPECT_EQ(blockCount(), before + 1);
     EXPECT_EQ(bhpScale(L"EXIT"), 1.0);
-    withObject<ZcDbBlockTableRecord>(ZWBlockDef(L"EXIT").id, [](ZcDbBlockTableRecord& record) {
-        EXPECT_EQ(record.origin(), ZcGePoint3d::kOrigin);
-    });
+    withObject<ZcDbBlockTableRecord>(
+        ZWBlockDef(L"EXIT").id, [](ZcDbBlockTableRecord& record) { EXPECT_EQ(record.origin(), ZcGePoint3d::kOrigin); });
 }
 
 TEST_F(SignInserterTest, ReferencesTakeLocalTimesGlobalScaleAndNoRotation) {

@@ -30,7 +30,7 @@ TEST_F(ZcFileTest, WidePictureFillsTheWidthCentredOnWhite) {
         int x, y;
         COLORREF colour;
     } probes[] = {{0, 0, RGB(255, 255, 255)},  {63, 15, RGB(255, 255, 255)}, {0, 16, RGB(200, 0, 0)},
-                  {63, 47, RGB(200, 0, 0)},    {32, 32, RGB(200, 0, 0)},    {0, 48, RGB(255, 255, 255)},
+                  {63, 47, RGB(200, 0, 0)},    {32, 32, RGB(200, 0, 0)},     {0, 48, RGB(255, 255, 255)},
                   {63, 63, RGB(255, 255, 255)}};
     for (const Probe& p : probes)
         EXPECT_EQ(thumbnail.GetPixel(p.x, p.y), p.colour) << p.x << "," << p.y;
@@ -46,7 +46,7 @@ TEST_F(ZcFileTest, DrawingGivesItsStoredPreviewAndOthersNothing) {
     EXPECT_GT(preview.GetWidth(), 0);
 
     const CString nothing[] = {kSigns + L"\\Safe condition\\E005.dwg",  // a drawing without a stored preview
-                               kSigns + L"\\Warning\\W099.dwg",        // not a drawing at all
+                               kSigns + L"\\Warning\\W099.dwg",         // not a drawing at all
                                L"C:\\missing.dwg"};
     for (const CString& path : nothing) {
         CImage untouched;

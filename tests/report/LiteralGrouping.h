@@ -5,8 +5,7 @@
 
 #include "report/Report_Data.h"
 
-inline Report_Data groupOneByOne(const Report_Data& source)
-{
+inline Report_Data groupOneByOne(const Report_Data& source) {
     Report_Data result;
     for (const Report_Item& item : source.items) {
         bool found = false;

@@ -34,11 +34,21 @@ protected:
             x += 10;
             ZcDbEntity* e = nullptr;
             switch (kind) {
-            case 'A': e = new ZcDbBlockReference(ZcGePoint3d(x, 0, 0), signA); break;
-            case 'B': e = new ZcDbBlockReference(ZcGePoint3d(x, 0, 0), signB); break;
-            case 'C': e = new ZcDbBlockReference(ZcGePoint3d(x, 0, 0), signC); break;
-            case 'L': e = new ZcDbLine(ZcGePoint3d(x, 0, 0), ZcGePoint3d(x + 1, 0, 0)); break;
-            default: e = new ZcDbCircle(ZcGePoint3d(x, 0, 0), ZcGeVector3d::kZAxis, 1); break;
+            case 'A':
+                e = new ZcDbBlockReference(ZcGePoint3d(x, 0, 0), signA);
+                break;
+            case 'B':
+                e = new ZcDbBlockReference(ZcGePoint3d(x, 0, 0), signB);
+                break;
+            case 'C':
+                e = new ZcDbBlockReference(ZcGePoint3d(x, 0, 0), signC);
+                break;
+            case 'L':
+                e = new ZcDbLine(ZcGePoint3d(x, 0, 0), ZcGePoint3d(x + 1, 0, 0));
+                break;
+            default:
+                e = new ZcDbCircle(ZcGePoint3d(x, 0, 0), ZcGeVector3d::kZAxis, 1);
+                break;
             }
             ids.append(append(e));
         }

@@ -30,7 +30,7 @@ namespace fs = std::filesystem;
 struct Row {
     std::wstring block;  ///< the block shown in column 0, empty for none
     std::wstring name, description;
-    int quantity = -1;   ///< -1 when the cell holds no whole number
+    int quantity = -1;  ///< -1 when the cell holds no whole number
     bool operator==(const Row&) const = default;
 };
 
@@ -125,9 +125,8 @@ protected:
             for (Zdesk::UInt32 r = 1; r < t.numRows(); ++r) {
                 Row row;
                 if (t.cellType(r, 0) == ZcDb::kBlockCell) {
-                    withObject<ZcDbBlockTableRecord>(t.blockTableRecordId(r, 0), [&](ZcDbBlockTableRecord& b) {
-                        row.block = b.getNameConst();
-                    });
+                    withObject<ZcDbBlockTableRecord>(t.blockTableRecordId(r, 0),
+                                                     [&](ZcDbBlockTableRecord& b) { row.block = b.getNameConst(); });
                     EXPECT_TRUE(t.isAutoScale(r, 0));
                 }
                 row.name = t.textStringConst(r, 1);
@@ -289,8 +288,9 @@ protected:
         install = fs::path(TAVRIX_INSTALL_DIR);
         work = fs::path(TAVRIX_BUILD_DIR) / "tests" / "report" / "work";
         fs::create_directories(work);
-        std::ofstream(work / "registry.hive") << "[HKEY_LOCAL_MACHINE\\SOFTWARE\\VORANT\\Tavrix\\2023]\nPath="
-                                              << platform::toUtf8(windows(install)) << "\n";
+        std::ofstream(work / "registry.hive")
+            << "[HKEY_LOCAL_MACHINE\\SOFTWARE\\VORANT\\Tavrix\\2023]\nPath=" << platform::toUtf8(windows(install))
+            << "\n";
         ASSERT_TRUE(platform::setRegistryFile((work / "registry.hive").string()));
         ASSERT_TRUE(session->loadModule(windows(install / "Tavrix.zrx")));
     }
@@ -313,7 +313,7 @@ TEST_F(SamplePlanReportTest, LegendOfTheOfficePlanListsTheLibrarysDescriptions) 
         double x, y;
     };
     const Placed placed[] = {
-        {"Safe condition/E001.dwg", L"E001", 2000, 2000},  {"Safe condition/E001.dwg", L"E001", 38000, 2000},
+        {"Safe condition/E001.dwg", L"E001", 2000, 2000},   {"Safe condition/E001.dwg", L"E001", 38000, 2000},
         {"Safe condition/E003.dwg", L"E003", 20000, 10000}, {"Fire equipment/F001.dwg", L"F001", 5000, 18000},
         {"Fire equipment/F001.dwg", L"F001", 35000, 18000}, {"Safe condition/E001.dwg", L"E001", 20000, 2000},
     };
@@ -363,10 +363,11 @@ TEST_F(SamplePlanReportTest, LegendOfTheOfficePlanListsTheLibrarysDescriptions) 
     EXPECT_TRUE(session->fileAction(host::Session::FileAction::Png, windows(work / "report-legend.png")));
     if (std::system("/usr/bin/python3 -c 'import ezdxf' 2>/dev/null") != 0)
         GTEST_SKIP() << "ezdxf is not installed";
-    const std::string audit = "/usr/bin/python3 -c \"import sys, ezdxf; d=ezdxf.readfile(sys.argv[1]); a=d.audit(); "
-                              "[print(e.message) for e in a.errors]; "
-                              "sys.exit(len(a.errors) + (len(d.modelspace().query('ACAD_TABLE')) != 1))\" " +
-                              saved.string();
+    const std::string audit =
+        "/usr/bin/python3 -c \"import sys, ezdxf; d=ezdxf.readfile(sys.argv[1]); a=d.audit(); "
+        "[print(e.message) for e in a.errors]; "
+        "sys.exit(len(a.errors) + (len(d.modelspace().query('ACAD_TABLE')) != 1))\" " +
+        saved.string();
     EXPECT_EQ(std::system(audit.c_str()), 0);
 }
 

@@ -37,16 +37,17 @@ protected:
 };
 
 TEST_F(SignNamesAliasesTest, FieldsOfEachLine) {
-    load("SIGN1;Exit to the left;x\r\n"
-         "SIGN2;;x\r\n"
-         ";Exit\r\n"
-         "\r\n"
-         "lonely\r\n"
-         "SIGN3 ; Exit\r\n"
-         "SIGN4;first;one\r\n"
-         "SIGN4;second\r\n"
-         "SIGN5;a;b;c;d\n"
-         "Name;Description\r\n");
+    load(
+        "SIGN1;Exit to the left;x\r\n"
+        "SIGN2;;x\r\n"
+        ";Exit\r\n"
+        "\r\n"
+        "lonely\r\n"
+        "SIGN3 ; Exit\r\n"
+        "SIGN4;first;one\r\n"
+        "SIGN4;second\r\n"
+        "SIGN5;a;b;c;d\n"
+        "Name;Description\r\n");
     ASSERT_TRUE(SignNamesAliases::isLoaded());
     SignNamesAliases aliases;
     struct Case {
@@ -56,14 +57,14 @@ TEST_F(SignNamesAliasesTest, FieldsOfEachLine) {
     };
     const Case cases[] = {
         {L"SIGN1", L"Exit to the left", L"x"},
-        {L"SIGN2", L"x", L""},             // the empty field vanishes
-        {L"Exit", L"", L""},               // ";Exit" has one field only
+        {L"SIGN2", L"x", L""},  // the empty field vanishes
+        {L"Exit", L"", L""},    // ";Exit" has one field only
         {L"lonely", L"", L""},
-        {L"SIGN3 ", L" Exit", L""},         // spaces belong to the fields
+        {L"SIGN3 ", L" Exit", L""},  // spaces belong to the fields
         {L"SIGN3", L"", L""},
-        {L"SIGN4", L"second", L"one"},     // the later line wins; its missing third field
-        {L"SIGN5", L"a", L"b"},            // replaces nothing
-        {L"Name", L"Description", L""},    // no header line
+        {L"SIGN4", L"second", L"one"},   // the later line wins; its missing third field
+        {L"SIGN5", L"a", L"b"},          // replaces nothing
+        {L"Name", L"Description", L""},  // no header line
     };
     for (const Case& c : cases) {
         EXPECT_EQ(aliases.description(c.name), c.description) << c.name;
@@ -86,7 +87,9 @@ TEST_F(SignNamesAliasesTest, ReportLookupIsCaseSensitiveWhileFindIgnoresCase) {
 }
 
 TEST_F(SignNamesAliasesTest, DescriptionsInWindows1250MatchInAnyCase) {
-    load("E001;Wyj\x9C" "cie ewakuacyjne\r\n");
+    load(
+        "E001;Wyj\x9C"
+        "cie ewakuacyjne\r\n");
     SignNamesAliases report;
     EXPECT_EQ(report.description(L"E001"), L"Wyj\u015bcie ewakuacyjne");
     EXPECT_TRUE(SignNamesAliases(L"WYJ\u015aCIE").matchesFind(L"C:\\Signs\\e001.dwg"));

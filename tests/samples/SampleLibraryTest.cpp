@@ -88,11 +88,11 @@ bool haveEzdxf() { return std::system("/usr/bin/python3 -c 'import ezdxf' >/dev/
 TEST(SampleLibraryTest, HoldsTheFamiliesAndTheSignsTheDemoNeeds) {
     for (const char* family : kFamilies) EXPECT_TRUE(fs::is_directory(kSigns / family)) << family;
     const std::pair<const char*, const char*> required[] = {
-        {"Safe condition", "E001"}, {"Safe condition", "E002"}, {"Safe condition", "E003"},
-        {"Safe condition", "E004"}, {"Safe condition", "E007"}, {"Fire equipment", "F001"},
-        {"Fire equipment", "F002"}, {"Fire equipment", "F005"}, {"Prohibition", "P002"},
-        {"Warning", "W001"}};
-    for (auto [family, code] : required) EXPECT_TRUE(fs::exists(kSigns / family / (std::string(code) + ".dwg"))) << code;
+        {"Safe condition", "E001"}, {"Safe condition", "E002"}, {"Safe condition", "E003"}, {"Safe condition", "E004"},
+        {"Safe condition", "E007"}, {"Fire equipment", "F001"}, {"Fire equipment", "F002"}, {"Fire equipment", "F005"},
+        {"Prohibition", "P002"},    {"Warning", "W001"}};
+    for (auto [family, code] : required)
+        EXPECT_TRUE(fs::exists(kSigns / family / (std::string(code) + ".dwg"))) << code;
     int withThumbnail = 0;
     for (const fs::path& file : signFiles()) {
         auto doc = host::dxf::readFile(file.string());
@@ -138,7 +138,8 @@ TEST(SampleLibraryTest, EverySignIsATenByTenSheetWithItsAttributesAndPicture) {
         // only: no attribute tag, no text at all.
         const host::render::Scene scene = host::db::blockScene(db->modelSpaceId());
         EXPECT_TRUE(std::none_of(scene.items.begin(), scene.items.end(), [](const host::render::Primitive& p) {
-            return std::holds_alternative<host::render::TextPrim>(p) || std::holds_alternative<host::render::MTextPrim>(p);
+            return std::holds_alternative<host::render::TextPrim>(p) ||
+                   std::holds_alternative<host::render::MTextPrim>(p);
         }));
         EXPECT_TRUE(defs[L"REV"]->isConstant());
         auto alias = descriptions.find(code);
@@ -231,7 +232,8 @@ TEST(SampleLibraryTest, EzdxfLoadsTheFloorPlanAndTheSignsWithoutAuditFindings) {
         "    a = doc.audit()\n"
         "    for e in a.errors + a.fixes: print(path, e.message)\n"
         "    bad += len(a.errors) + len(a.fixes) + (len(doc.modelspace()) == 0)\n"
-        "sys.exit(min(bad, 100))\"" + files;
+        "sys.exit(min(bad, 100))\"" +
+        files;
     EXPECT_EQ(std::system(command.c_str()), 0);
 }
 

@@ -34,7 +34,7 @@ TEST(FileEntryTest, NormalizePathCases) {
         {L"C:\\lib\\signs\\a\\..\\..", L"C:\\lib"},
         {L"C:\\lib\\..\\signs", L"C:\\lib\\..\\signs"},  // a ".." inside stays
         {L"C:\\lib\\..\\signs\\", L"C:\\lib\\..\\signs"},
-        {L"exit..", L"exit.."},                          // no component before the dots
+        {L"exit..", L"exit.."},  // no component before the dots
         {L"..", L".."},
         {L"C:\\lib", L"C:\\lib"},
         {L"", L""},
@@ -163,11 +163,19 @@ TEST(FileEntryTest, ReadLinesOfUtf16Files) {
         {"three.ini", kUtf16Bom + utf16le(L"a\r\n\r\nb\r\n"), {L"a", L"", L"b"}},
         {"no_end.ini", kUtf16Bom + utf16le(L"C:\\lib\\exit.dwg\r\nlast"), {L"C:\\lib\\exit.dwg", L"last"}},
         {"no_bom.ini", utf16le(L"Wyj\u015bcie\r\n"), {L"Wyj\u015bcie"}},
-        {"utf8.ini", "\xEF\xBB\xBF" "\xC5\xBC\xC3\xB3\xC5\x82w\r\nexit\r\n", {L"\u017c\u00f3\u0142w", L"exit"}},
+        {"utf8.ini",
+         "\xEF\xBB\xBF"
+         "\xC5\xBC\xC3\xB3\xC5\x82w\r\nexit\r\n",
+         {L"\u017c\u00f3\u0142w", L"exit"}},
         {"bom_only.ini", kUtf16Bom, {}},
         {"empty.ini", "", {}},
         // Lone surrogates read as U+FFFD; a pair is one character.
-        {"surrogates.ini", kUtf16Bom + std::string("\x00\xD8" "a\x00\r\x00\n\x00" "\x00\xDC" "\x3D\xD8\x00\xDE", 14),
+        {"surrogates.ini",
+         kUtf16Bom + std::string("\x00\xD8"
+                                 "a\x00\r\x00\n\x00"
+                                 "\x00\xDC"
+                                 "\x3D\xD8\x00\xDE",
+                                 14),
          {L"\uFFFDa", L"\uFFFD\U0001F600"}},
     };
     for (const Case& c : cases) {
@@ -190,7 +198,9 @@ TEST(FileEntryTest, ReadLinesOfAMissingFileFailsAndKeepsTheList) {
 TEST(FileEntryTest, ReadAnsiLinesDecodesWindows1250) {
     TempDrive drive;
     // "Wyjście;Ąę" in Windows-1250, CR LF and LF line ends, an empty line.
-    drive.write("Alias.csv", "Wyj\x9C" "cie;\xA5\xEA\r\n\r\nlast\n");
+    drive.write("Alias.csv",
+                "Wyj\x9C"
+                "cie;\xA5\xEA\r\n\r\nlast\n");
     UI_StringArray lines;
     EXPECT_TRUE(FileEntry(L"c:\\alias.CSV").readAnsiLines(lines));
     EXPECT_EQ(contents(lines), (std::vector<std::wstring>{L"Wyj\u015bcie;\u0104\u0119", L"", L"last"}));

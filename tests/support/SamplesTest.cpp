@@ -27,8 +27,8 @@ TEST(SamplesTest, HelpTableHasATopicForEveryCommandAndTheDialog) {
         ASSERT_EQ(fields.GetSize(), 2) << lines.GetAt(i).GetString();
         topics[fields.GetAt(0).GetString()] = fields.GetAt(1).GetString();
     }
-    for (const wchar_t* command : {L"Tavrix", L"TavrixDrogaEwakuacyjna", L"TavrixReport", L"TavrixJestesTu",
-                                   L"TavrixInfo", L"TavrixHelp"}) {
+    for (const wchar_t* command :
+         {L"Tavrix", L"TavrixDrogaEwakuacyjna", L"TavrixReport", L"TavrixJestesTu", L"TavrixInfo", L"TavrixHelp"}) {
         ASSERT_EQ(topics.count(command), 1u) << command;
         EXPECT_EQ(topics[command].substr(topics[command].size() - 4), L".htm") << command;
     }

@@ -35,18 +35,19 @@ public:
 };
 
 BEGIN_MESSAGE_MAP(Owner, CWnd)
-ON_REGISTERED_MESSAGE(WM_UI_Check_KILL, &Owner::onCheckKill)
-ON_REGISTERED_MESSAGE(WM_UI_COMBO_KILL_FOCUS, &Owner::onComboKill)
-ON_REGISTERED_MESSAGE(WM_UI_COMBO_VK_ESCAPE, &Owner::onComboEscape)
-ON_REGISTERED_MESSAGE(WM_UI_EDIT_KILL_FOCUS, &Owner::onEditKill)
-ON_REGISTERED_MESSAGE(WM_UI_EDIT_VK_ESCAPE, &Owner::onEditEscape)
+    ON_REGISTERED_MESSAGE(WM_UI_Check_KILL, &Owner::onCheckKill)
+    ON_REGISTERED_MESSAGE(WM_UI_COMBO_KILL_FOCUS, &Owner::onComboKill)
+    ON_REGISTERED_MESSAGE(WM_UI_COMBO_VK_ESCAPE, &Owner::onComboEscape)
+    ON_REGISTERED_MESSAGE(WM_UI_EDIT_KILL_FOCUS, &Owner::onEditKill)
+    ON_REGISTERED_MESSAGE(WM_UI_EDIT_VK_ESCAPE, &Owner::onEditEscape)
 END_MESSAGE_MAP()
 
 class UI_ControlsTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(owner.CreateEx(0, L"STATIC", L"", WS_POPUP | WS_VISIBLE, CRect(0, 0, 300, 200), nullptr, 0));
-        ASSERT_TRUE(elsewhere.Create(L"", WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, CRect(0, 150, 50, 170), &owner, 99));
+        ASSERT_TRUE(elsewhere.Create(L"", WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, CRect(0, 150, 50, 170),
+                                     &owner, 99));
     }
     /// A key as the user presses it where the focus is: through the message loop's filter.
     static void press(UINT key) {
@@ -63,7 +64,11 @@ TEST_F(UI_ControlsTest, CheckBoxTextPlusMeansCheckedAndAClickToggles) {
     const struct {
         const wchar_t* text;
         int check;
-    } cases[] = {{L"+", BST_CHECKED}, {L"-", BST_UNCHECKED}, {L"", BST_UNCHECKED}, {L"++", BST_UNCHECKED}, {L"yes", BST_UNCHECKED}};
+    } cases[] = {{L"+", BST_CHECKED},
+                 {L"-", BST_UNCHECKED},
+                 {L"", BST_UNCHECKED},
+                 {L"++", BST_UNCHECKED},
+                 {L"yes", BST_UNCHECKED}};
     for (const auto& c : cases) {
         box.setText(c.text);
         EXPECT_EQ(box.getCheck(), c.check) << c.text;
@@ -104,7 +109,8 @@ TEST_F(UI_ControlsTest, ComboSendsOnlyTheFirstOfEscapeAndLosingFocusSendsNothing
             press(key);
         // A click elsewhere.
         const RECT r{0, 0, 50, 20};
-        platform::ui::deliverInput(MSG{elsewhere.m_hWnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(r.right / 2, 10), 0, {0, 0}});
+        platform::ui::deliverInput(
+            MSG{elsewhere.m_hWnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(r.right / 2, 10), 0, {0, 0}});
         platform::ui::deliverInput(MSG{elsewhere.m_hWnd, WM_LBUTTONUP, 0, MAKELPARAM(r.right / 2, 10), 0, {0, 0}});
         EXPECT_EQ(owner.log, c.expected);
     }
@@ -159,8 +165,8 @@ TEST_F(UI_ControlsTest, EditColoursComeFromItsOwnReflectedControlColour) {
     ASSERT_TRUE(edit.Create(WS_CHILD | WS_VISIBLE, CRect(0, 0, 100, 20), &owner, 16));
     HDC dc = CreateCompatibleDC(nullptr);
     auto ask = [&] {
-        return reinterpret_cast<HBRUSH>(owner.SendMessage(WM_CTLCOLOREDIT, reinterpret_cast<WPARAM>(dc),
-                                                          reinterpret_cast<LPARAM>(edit.m_hWnd)));
+        return reinterpret_cast<HBRUSH>(
+            owner.SendMessage(WM_CTLCOLOREDIT, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(edit.m_hWnd)));
     };
     // Background 1: transparent, no brush of its own (the owner's default answers).
     edit.m_textColor = RGB(200, 0, 0);
@@ -191,13 +197,9 @@ TEST_F(UI_ControlsTest, EditKeysMoveTheCaretAndDeleteAsDescribed) {
         {3, 3, VK_DELETE, L"abc", 3},  // at the end: nothing changes
         {0, 0, VK_DELETE, L"bc", 0},   // at the start: the first character goes
         {1, 2, VK_DELETE, L"ac", 1},   // a selection goes
-        {2, 2, VK_LEFT, L"abc", 1},
-        {1, 3, VK_LEFT, L"abc", 0},
-        {0, 3, VK_LEFT, L"abc", 0},    // never before the text
-        {0, 0, VK_LEFT, L"abc", 0},    // passed on to the box
-        {1, 1, VK_RIGHT, L"abc", 2},
-        {0, 2, VK_RIGHT, L"abc", 3},
-        {3, 3, VK_RIGHT, L"abc", 3},   // passed on to the box
+        {2, 2, VK_LEFT, L"abc", 1},   {1, 3, VK_LEFT, L"abc", 0},  {0, 3, VK_LEFT, L"abc", 0},  // never before the text
+        {0, 0, VK_LEFT, L"abc", 0},                                                             // passed on to the box
+        {1, 1, VK_RIGHT, L"abc", 2},  {0, 2, VK_RIGHT, L"abc", 3}, {3, 3, VK_RIGHT, L"abc", 3},  // passed on to the box
     };
     for (const auto& c : cases) {
         UI_Edit edit(&owner, L"abc");

@@ -55,8 +55,7 @@ protected:
     }
 };
 
-void expectRoute(const std::vector<Vertex>& actual,
-                 const std::vector<Vertex>& expected) {
+void expectRoute(const std::vector<Vertex>& actual, const std::vector<Vertex>& expected) {
     ASSERT_EQ(actual.size(), expected.size());
     for (size_t i = 0; i < expected.size(); ++i) {
         SCOPED_TRACE(i);

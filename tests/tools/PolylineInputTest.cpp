@@ -57,11 +57,11 @@ TEST_F(PolylineInputTest, EveryPickedPointBecomesAStraightVertexInModelSpace) {
     ASSERT_EQ(drawer.drawFrom(ZcGePoint3d(0, 0, 0), L"\nSpecify next point:"), 0);
     ASSERT_EQ(modelSpaceEntities().length(), 1);
     EXPECT_EQ(modelSpaceEntities()[0], drawer.objectId());
-    EXPECT_EQ(verticesOf(drawer.objectId()),
-              (std::vector<ZcGePoint2d>{{0, 0}, {10, 0}, {10, 10}}));
+    EXPECT_EQ(verticesOf(drawer.objectId()), (std::vector<ZcGePoint2d>{{0, 0}, {10, 0}, {10, 10}}));
     withObject<ZcDbPolyline>(drawer.objectId(), [](ZcDbPolyline& p) { EXPECT_TRUE(p.isOnlyLines()); });
-    EXPECT_EQ(takeTranscript(), L"\n\nSpecify next point:: 10,0\n\nSpecify next point:: text\nInvalid point."
-                                L"\n\nSpecify next point:: 10,10\n\nSpecify next point:: ");
+    EXPECT_EQ(takeTranscript(),
+              L"\n\nSpecify next point:: 10,0\n\nSpecify next point:: text\nInvalid point."
+              L"\n\nSpecify next point:: 10,10\n\nSpecify next point:: ");
     EXPECT_EQ(drawer.length(), 20.0);
 }
 
@@ -111,8 +111,7 @@ TEST_F(PolylineInputTest, InsertsMeasuresAndStyles) {
     EXPECT_EQ(poly.distanceAtVertex(1), 100.0);
     EXPECT_EQ(poly.InsertPoint(ZcGePoint3d(50, 0, 0), 1), 0);
     EXPECT_EQ(poly.InsertPoint(ZcGePoint3d(100, 60, 0), -1), 0);
-    EXPECT_EQ(verticesOf(poly.objectId()),
-              (std::vector<ZcGePoint2d>{{0, 0}, {50, 0}, {100, 0}, {100, 50}, {100, 60}}));
+    EXPECT_EQ(verticesOf(poly.objectId()), (std::vector<ZcGePoint2d>{{0, 0}, {50, 0}, {100, 0}, {100, 50}, {100, 60}}));
     takeTranscript();
     EXPECT_EQ(poly.InsertPoint(ZcGePoint3d(1, 1, 0), 9), 0);
     EXPECT_EQ(takeTranscript(), L"UI_Poly::InsertPoint\n es: eInvalidIndex\n");

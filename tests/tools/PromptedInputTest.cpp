@@ -83,7 +83,9 @@ TEST_F(PromptedInputTest, DistanceAnswers) {
         {{L""}, 5100, 0.0, L"\nSpecify width:<0.000000>"},
         {{L"25"}, 5100, 25.0, L"\nSpecify width:<0.000000>25"},
         {{L"0,0", L"3,4"}, 5100, 5.0, L"\nSpecify width:<0.000000>0,0\nSpecify second point: 3,4"},
-        {{L"-5", L"wide", L"2.5"}, 5100, 2.5,
+        {{L"-5", L"wide", L"2.5"},
+         5100,
+         2.5,
          L"\nSpecify width:<0.000000>-5\nValue must be positive."
          L"\nSpecify width:<0.000000>wide\nRequires numeric distance or second point."
          L"\nSpecify width:<0.000000>2.5"},
@@ -107,8 +109,8 @@ TEST_F(PromptedInputTest, ColourPickerAnswers) {
         int picked;
     };
     const Case cases[] = {
-        {104, {L"1"}, 1},          {104, {L"ESC"}, 104},     {104, {}, 104},
-        {104, {L""}, 104},         {-3, {L"ESC"}, 0},        {7, {L"300", L"red", L"0", L"256", L"9"}, 9},
+        {104, {L"1"}, 1},  {104, {L"ESC"}, 104}, {104, {}, 104},
+        {104, {L""}, 104}, {-3, {L"ESC"}, 0},    {7, {L"300", L"red", L"0", L"256", L"9"}, 9},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.picked);
@@ -122,9 +124,10 @@ TEST_F(PromptedInputTest, ColourPickerAnswers) {
     takeTranscript();
     session->feed({L"abc", L"3"});
     EXPECT_EQ(UI_ColorPicker{5}.pickColorIndex(), 3);
-    EXPECT_EQ(takeTranscript(), L"[ColorDialog] color=5 layer=5\n"
-                                L"[ColorDialog] refused \"abc\": a colour index from 1 to 255 is required\n"
-                                L"[ColorDialog] OK color=3\n");
+    EXPECT_EQ(takeTranscript(),
+              L"[ColorDialog] color=5 layer=5\n"
+              L"[ColorDialog] refused \"abc\": a colour index from 1 to 255 is required\n"
+              L"[ColorDialog] OK color=3\n");
 }
 
 }  // namespace

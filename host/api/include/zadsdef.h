@@ -4,7 +4,7 @@
 #include "zcbase.h"
 
 // Result codes of prompts, selections and C-interface calls.
-#define RTNONE 5000    // no result (Enter on an empty prompt)
+#define RTNONE 5000  // no result (Enter on an empty prompt)
 #define RTREAL 5001
 #define RTPOINT 5002
 #define RTSHORT 5003
@@ -24,12 +24,12 @@
 #define RTT 5021
 #define RTRESBUF 5023
 #define RTMODELESS 5027
-#define RTNORM 5100    // normal result
+#define RTNORM 5100  // normal result
 #define RTERROR (-5001)
-#define RTCAN (-5002)   // cancelled (Escape)
+#define RTCAN (-5002)  // cancelled (Escape)
 #define RTREJ (-5003)
 #define RTFAIL (-5004)
-#define RTKWORD (-5005) // a keyword was given
+#define RTKWORD (-5005)  // a keyword was given
 #define RTINPUTTRUNCATED (-5008)
 
 typedef double zds_real;

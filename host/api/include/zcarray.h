@@ -24,7 +24,11 @@ public:
     int logicalLength() const { return length(); }
     int physicalLength() const { return static_cast<int>(items_.capacity()); }
     int growLength() const { return growLength_; }
-    ZcArray& setGrowLength(int n) { if (n > 0) growLength_ = n; return *this; }
+    ZcArray& setGrowLength(int n) {
+        if (n > 0)
+            growLength_ = n;
+        return *this;
+    }
     bool isEmpty() const { return items_.empty(); }
     /// Shrinks or grows to n elements (new elements are value-initialised).
     ZcArray& setLogicalLength(int n) {
@@ -70,10 +74,23 @@ public:
         return true;
     }
     ZcArray& removeFirst() { return removeAt(0); }
-    ZcArray& removeLast() { if (!items_.empty()) items_.pop_back(); return *this; }
-    ZcArray& removeAll() { items_.clear(); return *this; }
-    ZcArray& setAll(const T& value) { std::fill(items_.begin(), items_.end(), value); return *this; }
-    ZcArray& reverse() { std::reverse(items_.begin(), items_.end()); return *this; }
+    ZcArray& removeLast() {
+        if (!items_.empty())
+            items_.pop_back();
+        return *this;
+    }
+    ZcArray& removeAll() {
+        items_.clear();
+        return *this;
+    }
+    ZcArray& setAll(const T& value) {
+        std::fill(items_.begin(), items_.end(), value);
+        return *this;
+    }
+    ZcArray& reverse() {
+        std::reverse(items_.begin(), items_.end());
+        return *this;
+    }
     ZcArray& swap(int i, int j) {
         if (i >= 0 && j >= 0 && i < length() && j < length())
             std::swap(items_[static_cast<size_t>(i)], items_[static_cast<size_t>(j)]);

@@ -93,8 +93,7 @@ public:
     ZCRX_DECLARE_MEMBERS(ZcDbArc);
     ZcDbArc() = default;
     ZcDbArc(const ZcGePoint3d& center, double radius, double startAngle, double endAngle);
-    ZcDbArc(const ZcGePoint3d& center, const ZcGeVector3d& normal, double radius, double startAngle,
-            double endAngle);
+    ZcDbArc(const ZcGePoint3d& center, const ZcGeVector3d& normal, double radius, double startAngle, double endAngle);
 
     ZcGePoint3d center() const { return center_; }
     Zcad::ErrorStatus setCenter(const ZcGePoint3d& center);
@@ -263,8 +262,8 @@ class ZCAD_PORT ZcDbAttributeDefinition : public ZcDbText {
 public:
     ZCRX_DECLARE_MEMBERS(ZcDbAttributeDefinition);
     ZcDbAttributeDefinition();
-    ZcDbAttributeDefinition(const ZcGePoint3d& position, const ZTCHAR* text, const ZTCHAR* tag,
-                            const ZTCHAR* prompt, ZcDbObjectId style = ZcDbObjectId::kNull);
+    ZcDbAttributeDefinition(const ZcGePoint3d& position, const ZTCHAR* text, const ZTCHAR* tag, const ZTCHAR* prompt,
+                            ZcDbObjectId style = ZcDbObjectId::kNull);
     ~ZcDbAttributeDefinition() override;
 
     ZTCHAR* prompt() const;

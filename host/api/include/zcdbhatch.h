@@ -18,9 +18,7 @@ public:
 
     enum HatchPatternType { kUserDefined = 0, kPreDefined = 1, kCustomDefined = 2 };
     enum HatchStyle { kNormal = 0, kOuter = 1, kIgnore = 2 };
-    enum HatchLoopType {
-        kDefault = 0, kExternal = 1, kPolyline = 2, kDerived = 4, kTextbox = 8, kOutermost = 0x10
-    };
+    enum HatchLoopType { kDefault = 0, kExternal = 1, kPolyline = 2, kDerived = 4, kTextbox = 8, kOutermost = 0x10 };
 
     ZcDbHatch() = default;
 
@@ -51,11 +49,11 @@ public:
     /// offset to the next line, and dashes (positive drawn, negative gaps, zero dots). A file
     /// stores them scaled and turned as drawn; setPattern clears them.
     int numPatternDefinitions() const { return static_cast<int>(definitions_.size()); }
-    Zcad::ErrorStatus getPatternDefinitionAt(int index, double& angle, double& baseX, double& baseY,
-                                             double& offsetX, double& offsetY, ZcGeDoubleArray& dashes) const;
+    Zcad::ErrorStatus getPatternDefinitionAt(int index, double& angle, double& baseX, double& baseY, double& offsetX,
+                                             double& offsetY, ZcGeDoubleArray& dashes) const;
     /// eInvalidInput for a value that is not finite.
-    Zcad::ErrorStatus appendPatternDefinition(double angle, double baseX, double baseY, double offsetX,
-                                              double offsetY, const ZcGeDoubleArray& dashes);
+    Zcad::ErrorStatus appendPatternDefinition(double angle, double baseX, double baseY, double offsetX, double offsetY,
+                                              const ZcGeDoubleArray& dashes);
     /// Nothing to compute for solid fills; eOk.
     Zcad::ErrorStatus evaluateHatch(bool underEstimateNumLines = false);
 

@@ -23,7 +23,10 @@ public:
     Zdesk::UInt64 value() const { return value_; }
     /// Writes the handle as upper-case hexadecimal into buffer (at least 17 characters).
     bool getIntoAsciiBuffer(ZTCHAR* buffer, size_t bufferLength = 17) const;
-    ZcDbHandle& operator++() { ++value_; return *this; }
+    ZcDbHandle& operator++() {
+        ++value_;
+        return *this;
+    }
     ZcDbHandle operator+(const ZcDbHandle& other) const { return value_ + other.value_; }
     bool operator==(const ZcDbHandle& other) const { return value_ == other.value_; }
     bool operator!=(const ZcDbHandle& other) const { return value_ != other.value_; }
@@ -44,7 +47,10 @@ public:
     static const ZcDbObjectId kNull;
 
     bool isNull() const { return handle_ == 0; }
-    void setNull() { database_ = 0; handle_ = 0; }
+    void setNull() {
+        database_ = 0;
+        handle_ = 0;
+    }
     /// Not null and its database is alive and holds an object with this handle.
     bool isValid() const;
     /// The object exists and is erased.
@@ -68,8 +74,7 @@ public:
     bool operator>=(const ZcDbObjectId& o) const { return !(*this < o); }
 
     // Host side: ids are minted by the database.
-    ZcDbObjectId(Zdesk::UInt64 databaseSerial, Zdesk::UInt64 handle)
-        : database_(databaseSerial), handle_(handle) {}
+    ZcDbObjectId(Zdesk::UInt64 databaseSerial, Zdesk::UInt64 handle) : database_(databaseSerial), handle_(handle) {}
     Zdesk::UInt64 databaseSerial() const { return database_; }
 
 private:

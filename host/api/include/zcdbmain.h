@@ -33,9 +33,7 @@ struct ObjectAccess;
 /// and 1071).
 struct XDataItem {
     int code = 0;
-    std::variant<std::monostate, std::wstring, double, Zdesk::Int32, ZcGePoint3d,
-                 std::vector<Zdesk::UInt8>>
-        value;
+    std::variant<std::monostate, std::wstring, double, Zdesk::Int32, ZcGePoint3d, std::vector<Zdesk::UInt8>> value;
 };
 
 /// A (group code, value text) pair of the drawing file that the model does not interpret;
@@ -288,9 +286,15 @@ public:
     Zcad::ErrorStatus getSymbolTable(ZcDbRegAppTable*& table, ZcDb::OpenMode mode);
     Zcad::ErrorStatus getBlockTable(ZcDbBlockTable*& table, ZcDb::OpenMode mode) { return getSymbolTable(table, mode); }
     Zcad::ErrorStatus getLayerTable(ZcDbLayerTable*& table, ZcDb::OpenMode mode) { return getSymbolTable(table, mode); }
-    Zcad::ErrorStatus getTextStyleTable(ZcDbTextStyleTable*& table, ZcDb::OpenMode mode) { return getSymbolTable(table, mode); }
-    Zcad::ErrorStatus getLinetypeTable(ZcDbLinetypeTable*& table, ZcDb::OpenMode mode) { return getSymbolTable(table, mode); }
-    Zcad::ErrorStatus getRegAppTable(ZcDbRegAppTable*& table, ZcDb::OpenMode mode) { return getSymbolTable(table, mode); }
+    Zcad::ErrorStatus getTextStyleTable(ZcDbTextStyleTable*& table, ZcDb::OpenMode mode) {
+        return getSymbolTable(table, mode);
+    }
+    Zcad::ErrorStatus getLinetypeTable(ZcDbLinetypeTable*& table, ZcDb::OpenMode mode) {
+        return getSymbolTable(table, mode);
+    }
+    Zcad::ErrorStatus getRegAppTable(ZcDbRegAppTable*& table, ZcDb::OpenMode mode) {
+        return getSymbolTable(table, mode);
+    }
     ZcDbObjectId blockTableId() const;
     ZcDbObjectId layerTableId() const;
     ZcDbObjectId linetypeTableId() const;
@@ -342,8 +346,8 @@ public:
     /// when no drawing codec is installed (host/db/Codec.h).
     Zcad::ErrorStatus readDwgFile(const ZTCHAR* fileName, OpenMode mode = kForReadAndReadShare,
                                   bool allowCPConversion = false, const wchar_t* password = nullptr);
-    Zcad::ErrorStatus readDwgFile(const ZTCHAR* fileName, int shareMode,
-                                  bool allowCPConversion = false, const wchar_t* password = nullptr);
+    Zcad::ErrorStatus readDwgFile(const ZTCHAR* fileName, int shareMode, bool allowCPConversion = false,
+                                  const wchar_t* password = nullptr);
     /// Writes the database; failures as readDwgFile.
     Zcad::ErrorStatus saveAs(const ZTCHAR* fileName, const ZcDb::DwgVersion version = ZcDb::kDHL_CURRENT);
     /// The file last read or saved (empty for a new drawing).
@@ -357,8 +361,8 @@ public:
     /// eSelfReference when source is this database, eCannotNestBlockDefinitions for
     /// cyclic or too deep (over 128 levels) block nesting; nothing is added on failure.
     /// With preserveSourceDatabase false the source may be changed (here it is not).
-    Zcad::ErrorStatus insert(ZcDbObjectId& blockId, const ZTCHAR* newBlockName,
-                             ZcDbDatabase* source, bool preserveSourceDatabase = true);
+    Zcad::ErrorStatus insert(ZcDbObjectId& blockId, const ZTCHAR* newBlockName, ZcDbDatabase* source,
+                             bool preserveSourceDatabase = true);
 
     /// Removes from ids every object that something refers to (what remains may be
     /// erased safely).

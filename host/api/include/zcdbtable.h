@@ -19,9 +19,18 @@ public:
     explicit ZcValue(double value) { set(value); }
     explicit ZcValue(const ZTCHAR* value) { set(value); }
 
-    bool set(Zdesk::Int32 value) { value_ = value; return true; }
-    bool set(double value) { value_ = value; return true; }
-    bool set(const ZTCHAR* value) { value_ = std::wstring(value ? value : L""); return true; }
+    bool set(Zdesk::Int32 value) {
+        value_ = value;
+        return true;
+    }
+    bool set(double value) {
+        value_ = value;
+        return true;
+    }
+    bool set(const ZTCHAR* value) {
+        value_ = std::wstring(value ? value : L"");
+        return true;
+    }
     DataType dataType() const;
     bool isValid() const { return value_.index() != 0; }
     bool get(Zdesk::Int32& value) const;
@@ -103,10 +112,10 @@ public:
     bool isAutoScale(Zdesk::UInt32 row, Zdesk::UInt32 col) const;
     /// The value shown for an attribute definition of the cell's block; eNotApplicable for
     /// a cell without a block, eKeyNotFound when the definition is not in that block.
-    Zcad::ErrorStatus setBlockAttributeValue(Zdesk::UInt32 row, Zdesk::UInt32 col,
-                                             ZcDbObjectId attributeDefinition, const ZTCHAR* text);
-    Zcad::ErrorStatus getBlockAttributeValue(Zdesk::UInt32 row, Zdesk::UInt32 col,
-                                             ZcDbObjectId attributeDefinition, ZTCHAR*& text) const;
+    Zcad::ErrorStatus setBlockAttributeValue(Zdesk::UInt32 row, Zdesk::UInt32 col, ZcDbObjectId attributeDefinition,
+                                             const ZTCHAR* text);
+    Zcad::ErrorStatus getBlockAttributeValue(Zdesk::UInt32 row, Zdesk::UInt32 col, ZcDbObjectId attributeDefinition,
+                                             ZTCHAR*& text) const;
 
     // Table-wide properties.
     ZcDbObjectId tableStyle() const { return tableStyle_; }
@@ -161,9 +170,7 @@ protected:
 
 private:
     Cell* cell(Zdesk::UInt32 row, Zdesk::UInt32 col);
-    bool validCell(Zdesk::UInt32 row, Zdesk::UInt32 col) const {
-        return row < numRows() && col < numColumns();
-    }
+    bool validCell(Zdesk::UInt32 row, Zdesk::UInt32 col) const { return row < numRows() && col < numColumns(); }
 
     std::vector<double> columnWidths_;
     std::vector<double> rowHeights_;

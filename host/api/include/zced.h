@@ -10,5 +10,4 @@
 /// colour, "ESC" or input that runs out cancels; any other answer is refused with a note
 /// in the transcript and the dialog waits for the next. True when the user accepted, with
 /// the choice in colorIndex; false (colorIndex unchanged) when cancelled.
-ZCAD_PORT Zdesk::Boolean zcedSetColorDialog(int& colorIndex, Zdesk::Boolean allowMetaColor,
-                                            int currentLayerColor);
+ZCAD_PORT Zdesk::Boolean zcedSetColorDialog(int& colorIndex, Zdesk::Boolean allowMetaColor, int currentLayerColor);

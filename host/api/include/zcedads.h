@@ -15,14 +15,14 @@
 // a message ("Invalid point." and the like) and asks again.
 
 // zcedInitGet flags (the conditions for the next prompt only).
-#define RSG_NONULL 0x0001   // Enter is not allowed
-#define RSG_NOZERO 0x0002   // zero is not allowed
-#define RSG_NONEG 0x0004    // negative values are not allowed
+#define RSG_NONULL 0x0001  // Enter is not allowed
+#define RSG_NOZERO 0x0002  // zero is not allowed
+#define RSG_NONEG 0x0004   // negative values are not allowed
 #define RSG_NOLIM 0x0008
 #define RSG_GETZ 0x0010
 #define RSG_DASH 0x0020
-#define RSG_2D 0x0040       // distances ignore Z
-#define RSG_OTHER 0x0080    // any answer is accepted and returned as a keyword
+#define RSG_2D 0x0040     // distances ignore Z
+#define RSG_OTHER 0x0080  // any answer is accepted and returned as a keyword
 #define RSG_DDISTFIRST 0x0100
 #define RSG_TRACKUCS 0x0200
 #define RSG_NOORTHOZ 0x0400
@@ -75,8 +75,8 @@ ZCAD_PORT int zcedAlert(const ZTCHAR* text);
 /// (the plan view of the world, so the world's axes), or RT3DPOINT holding an extrusion
 /// direction (the object coordinate system of that normal). RTNORM, or RTERROR for a null
 /// argument or an unknown system (entity names are not supported).
-ZCAD_PORT int zcedTrans(const zds_point pt, const struct resbuf* from, const struct resbuf* to,
-                        int disp, zds_point result);
+ZCAD_PORT int zcedTrans(const zds_point pt, const struct resbuf* from, const struct resbuf* to, int disp,
+                        zds_point result);
 
 // ---------------------------------------------------------------------------------------
 // System variables (names case-insensitive).
@@ -95,8 +95,7 @@ ZCAD_PORT int zcedSetVar(const ZTCHAR* name, const struct resbuf* value);
 
 /// Gives a function or command ("C:NAME") its help file and topic (recorded). RTNORM, or
 /// RTERROR for a null or empty function name.
-ZCAD_PORT int zcedSetFunHelp(const ZTCHAR* functionName, const ZTCHAR* helpFile,
-                             const ZTCHAR* topic, int command);
+ZCAD_PORT int zcedSetFunHelp(const ZTCHAR* functionName, const ZTCHAR* helpFile, const ZTCHAR* topic, int command);
 
 /// Loads an application module through the entry-point protocol. RTNORM, or RTERROR with
 /// the host's message on the command line ("Unable to load NAME file." and the like).
@@ -140,8 +139,7 @@ ZCAD_PORT int zds_queueexpr(const ZTCHAR* expression);
 /// last item or at an RTNONE item. RTNORM with the set in ss; RTERROR when nothing was
 /// selected, for an unknown mode, a filter the host cannot read, or no free set; RTCAN
 /// when the user cancelled.
-ZCAD_PORT int zcedSSGet(const ZTCHAR* mode, const void* pt1, const void* pt2, const struct resbuf* filter,
-                        zds_name ss);
+ZCAD_PORT int zcedSSGet(const ZTCHAR* mode, const void* pt1, const void* pt2, const struct resbuf* filter, zds_name ss);
 /// Frees a set. RTNORM, or RTERROR for a name that is not a live set.
 ZCAD_PORT int zcedSSFree(const zds_name ss);
 /// The number of members. RTNORM, or RTERROR (length unchanged) for a dead set.

@@ -43,9 +43,8 @@ public:
 class ZCAD_PORT ZcEdCommand : public ZcRxObject {
 public:
     ZCRX_DECLARE_MEMBERS(ZcEdCommand);
-    ZcEdCommand(const ZTCHAR* group, const ZTCHAR* globalName, const ZTCHAR* localName,
-                Zdesk::Int32 flags, ZcRxFunctionPtr function, ZcEdUIContext* context,
-                int functionCode, HINSTANCE resourceHandle);
+    ZcEdCommand(const ZTCHAR* group, const ZTCHAR* globalName, const ZTCHAR* localName, Zdesk::Int32 flags,
+                ZcRxFunctionPtr function, ZcEdUIContext* context, int functionCode, HINSTANCE resourceHandle);
     ~ZcEdCommand() override;
     ZcEdCommand(const ZcEdCommand&) = delete;
     ZcEdCommand& operator=(const ZcEdCommand&) = delete;
@@ -82,9 +81,8 @@ public:
     /// the global name.
     virtual Zcad::ErrorStatus addCommand(const ZTCHAR* cmdGroupName, const ZTCHAR* cmdGlobalName,
                                          const ZTCHAR* cmdLocalName, Zdesk::Int32 commandFlags,
-                                         ZcRxFunctionPtr functionAddr,
-                                         ZcEdUIContext* UIContext = nullptr, int fcode = -1,
-                                         HINSTANCE hResourceHandle = nullptr,
+                                         ZcRxFunctionPtr functionAddr, ZcEdUIContext* UIContext = nullptr,
+                                         int fcode = -1, HINSTANCE hResourceHandle = nullptr,
                                          ZcEdCommand** cmdPtrRet = nullptr);
 
     /// The command of that global (local) name in any group, or null.

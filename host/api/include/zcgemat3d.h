@@ -33,18 +33,16 @@ public:
     ZcGeMatrix3d& setToRotation(double angle, const ZcGeVector3d& axis,
                                 const ZcGePoint3d& center = ZcGePoint3d::kOrigin);
     ZcGeMatrix3d& setToScaling(double scale, const ZcGePoint3d& center = ZcGePoint3d::kOrigin);
-    ZcGeMatrix3d& setToScaling(const ZcGeScale3d& scale,
-                               const ZcGePoint3d& center = ZcGePoint3d::kOrigin);
+    ZcGeMatrix3d& setToScaling(const ZcGeScale3d& scale, const ZcGePoint3d& center = ZcGePoint3d::kOrigin);
     ZcGeMatrix3d& setToMirroring(const ZcGePoint3d& point);
     /// Maps the coordinate system (fromOrigin, fromX, fromY, fromZ) onto (toOrigin, ...).
     ZcGeMatrix3d& setToAlignCoordSys(const ZcGePoint3d& fromOrigin, const ZcGeVector3d& fromXAxis,
                                      const ZcGeVector3d& fromYAxis, const ZcGeVector3d& fromZAxis,
                                      const ZcGePoint3d& toOrigin, const ZcGeVector3d& toXAxis,
                                      const ZcGeVector3d& toYAxis, const ZcGeVector3d& toZAxis);
-    ZcGeMatrix3d& setCoordSystem(const ZcGePoint3d& origin, const ZcGeVector3d& xAxis,
-                                 const ZcGeVector3d& yAxis, const ZcGeVector3d& zAxis);
-    void getCoordSystem(ZcGePoint3d& origin, ZcGeVector3d& xAxis, ZcGeVector3d& yAxis,
-                        ZcGeVector3d& zAxis) const;
+    ZcGeMatrix3d& setCoordSystem(const ZcGePoint3d& origin, const ZcGeVector3d& xAxis, const ZcGeVector3d& yAxis,
+                                 const ZcGeVector3d& zAxis);
+    void getCoordSystem(ZcGePoint3d& origin, ZcGeVector3d& xAxis, ZcGeVector3d& yAxis, ZcGeVector3d& zAxis) const;
     ZcGeMatrix3d& setTranslation(const ZcGeVector3d& v);
     ZcGeVector3d translation() const;
     /// The largest column length of the linear part (the uniform scale of a similarity).
@@ -55,8 +53,7 @@ public:
     static ZcGeMatrix3d rotation(double angle, const ZcGeVector3d& axis,
                                  const ZcGePoint3d& center = ZcGePoint3d::kOrigin);
     static ZcGeMatrix3d scaling(double scale, const ZcGePoint3d& center = ZcGePoint3d::kOrigin);
-    static ZcGeMatrix3d scaling(const ZcGeScale3d& scale,
-                                const ZcGePoint3d& center = ZcGePoint3d::kOrigin);
+    static ZcGeMatrix3d scaling(const ZcGeScale3d& scale, const ZcGePoint3d& center = ZcGePoint3d::kOrigin);
     static ZcGeMatrix3d mirroring(const ZcGePoint3d& point);
     static ZcGeMatrix3d alignCoordSys(const ZcGePoint3d& fromOrigin, const ZcGeVector3d& fromXAxis,
                                       const ZcGeVector3d& fromYAxis, const ZcGeVector3d& fromZAxis,

@@ -18,15 +18,30 @@ public:
         return distanceTo(p) <= tol.equalPoint();
     }
     ZcGePoint3d& transformBy(const ZcGeMatrix3d& m);
-    ZcGePoint3d& set(double xx, double yy, double zz) { x = xx; y = yy; z = zz; return *this; }
+    ZcGePoint3d& set(double xx, double yy, double zz) {
+        x = xx;
+        y = yy;
+        z = zz;
+        return *this;
+    }
     ZcGeVector3d asVector() const { return {x, y, z}; }
     ZcGePoint2d convert2d() const { return {x, y}; }
 
     ZcGePoint3d operator+(const ZcGeVector3d& v) const { return {x + v.x, y + v.y, z + v.z}; }
     ZcGePoint3d operator-(const ZcGeVector3d& v) const { return {x - v.x, y - v.y, z - v.z}; }
     ZcGeVector3d operator-(const ZcGePoint3d& p) const { return {x - p.x, y - p.y, z - p.z}; }
-    ZcGePoint3d& operator+=(const ZcGeVector3d& v) { x += v.x; y += v.y; z += v.z; return *this; }
-    ZcGePoint3d& operator-=(const ZcGeVector3d& v) { x -= v.x; y -= v.y; z -= v.z; return *this; }
+    ZcGePoint3d& operator+=(const ZcGeVector3d& v) {
+        x += v.x;
+        y += v.y;
+        z += v.z;
+        return *this;
+    }
+    ZcGePoint3d& operator-=(const ZcGeVector3d& v) {
+        x -= v.x;
+        y -= v.y;
+        z -= v.z;
+        return *this;
+    }
     bool operator==(const ZcGePoint3d& p) const { return isEqualTo(p); }
     bool operator!=(const ZcGePoint3d& p) const { return !isEqualTo(p); }
     double operator[](unsigned i) const { return i == 0 ? x : (i == 1 ? y : z); }

@@ -22,9 +22,7 @@ public:
     ZcGeVector2d normal(const ZcGeTol& tol = ZcGeContext::gTol) const;
     ZcGeVector2d& normalize(const ZcGeTol& tol = ZcGeContext::gTol);
     ZcGeVector2d& rotateBy(double angle);
-    bool isZeroLength(const ZcGeTol& tol = ZcGeContext::gTol) const {
-        return length() <= tol.equalVector();
-    }
+    bool isZeroLength(const ZcGeTol& tol = ZcGeContext::gTol) const { return length() <= tol.equalVector(); }
     bool isEqualTo(const ZcGeVector2d& v, const ZcGeTol& tol = ZcGeContext::gTol) const {
         return (*this - v).length() <= tol.equalVector();
     }
@@ -34,9 +32,21 @@ public:
     ZcGeVector2d operator-() const { return {-x, -y}; }
     ZcGeVector2d operator*(double s) const { return {x * s, y * s}; }
     ZcGeVector2d operator/(double s) const { return {x / s, y / s}; }
-    ZcGeVector2d& operator+=(const ZcGeVector2d& v) { x += v.x; y += v.y; return *this; }
-    ZcGeVector2d& operator-=(const ZcGeVector2d& v) { x -= v.x; y -= v.y; return *this; }
-    ZcGeVector2d& operator*=(double s) { x *= s; y *= s; return *this; }
+    ZcGeVector2d& operator+=(const ZcGeVector2d& v) {
+        x += v.x;
+        y += v.y;
+        return *this;
+    }
+    ZcGeVector2d& operator-=(const ZcGeVector2d& v) {
+        x -= v.x;
+        y -= v.y;
+        return *this;
+    }
+    ZcGeVector2d& operator*=(double s) {
+        x *= s;
+        y *= s;
+        return *this;
+    }
     bool operator==(const ZcGeVector2d& v) const { return isEqualTo(v); }
     bool operator!=(const ZcGeVector2d& v) const { return !isEqualTo(v); }
     double operator[](unsigned i) const { return i == 0 ? x : y; }

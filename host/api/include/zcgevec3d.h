@@ -35,9 +35,7 @@ public:
     double angleTo(const ZcGeVector3d& v, const ZcGeVector3d& reference) const;
     /// Some vector perpendicular to this one (the arbitrary-axis rule of the drawing format).
     ZcGeVector3d perpVector() const;
-    bool isZeroLength(const ZcGeTol& tol = ZcGeContext::gTol) const {
-        return length() <= tol.equalVector();
-    }
+    bool isZeroLength(const ZcGeTol& tol = ZcGeContext::gTol) const { return length() <= tol.equalVector(); }
     bool isUnitLength(const ZcGeTol& tol = ZcGeContext::gTol) const {
         return std::fabs(length() - 1.0) <= tol.equalVector();
     }
@@ -45,17 +43,42 @@ public:
         return (*this - v).length() <= tol.equalVector();
     }
     bool isParallelTo(const ZcGeVector3d& v, const ZcGeTol& tol = ZcGeContext::gTol) const;
-    ZcGeVector3d& set(double xx, double yy, double zz) { x = xx; y = yy; z = zz; return *this; }
+    ZcGeVector3d& set(double xx, double yy, double zz) {
+        x = xx;
+        y = yy;
+        z = zz;
+        return *this;
+    }
 
     ZcGeVector3d operator+(const ZcGeVector3d& v) const { return {x + v.x, y + v.y, z + v.z}; }
     ZcGeVector3d operator-(const ZcGeVector3d& v) const { return {x - v.x, y - v.y, z - v.z}; }
     ZcGeVector3d operator-() const { return {-x, -y, -z}; }
     ZcGeVector3d operator*(double s) const { return {x * s, y * s, z * s}; }
     ZcGeVector3d operator/(double s) const { return {x / s, y / s, z / s}; }
-    ZcGeVector3d& operator+=(const ZcGeVector3d& v) { x += v.x; y += v.y; z += v.z; return *this; }
-    ZcGeVector3d& operator-=(const ZcGeVector3d& v) { x -= v.x; y -= v.y; z -= v.z; return *this; }
-    ZcGeVector3d& operator*=(double s) { x *= s; y *= s; z *= s; return *this; }
-    ZcGeVector3d& operator/=(double s) { x /= s; y /= s; z /= s; return *this; }
+    ZcGeVector3d& operator+=(const ZcGeVector3d& v) {
+        x += v.x;
+        y += v.y;
+        z += v.z;
+        return *this;
+    }
+    ZcGeVector3d& operator-=(const ZcGeVector3d& v) {
+        x -= v.x;
+        y -= v.y;
+        z -= v.z;
+        return *this;
+    }
+    ZcGeVector3d& operator*=(double s) {
+        x *= s;
+        y *= s;
+        z *= s;
+        return *this;
+    }
+    ZcGeVector3d& operator/=(double s) {
+        x /= s;
+        y /= s;
+        z /= s;
+        return *this;
+    }
     bool operator==(const ZcGeVector3d& v) const { return isEqualTo(v); }
     bool operator!=(const ZcGeVector3d& v) const { return !isEqualTo(v); }
     double operator[](unsigned i) const { return i == 0 ? x : (i == 1 ? y : z); }

@@ -28,10 +28,7 @@ enum AppMsgCode {
 };
 
 /// What an entry point answers; the host treats anything but kRetOK as a refusal.
-enum AppRetCode {
-    kRetOK = 0,
-    kRetError = 3
-};
+enum AppRetCode { kRetOK = 0, kRetError = 3 };
 
 }  // namespace ZcRx
 

@@ -25,21 +25,20 @@ private:
 };
 
 // Declares the run-time class members of a class derived from ZcRxObject.
-#define ZCRX_DECLARE_MEMBERS(CLASS)                                       \
-    static ZcRxClass* desc();                                             \
-    static CLASS* cast(const ZcRxObject* object) {                        \
-        return (object && object->isKindOf(CLASS::desc()))                \
-                   ? static_cast<CLASS*>(const_cast<ZcRxObject*>(object)) \
-                   : nullptr;                                             \
-    }                                                                     \
+#define ZCRX_DECLARE_MEMBERS(CLASS)                                                                               \
+    static ZcRxClass* desc();                                                                                     \
+    static CLASS* cast(const ZcRxObject* object) {                                                                \
+        return (object && object->isKindOf(CLASS::desc())) ? static_cast<CLASS*>(const_cast<ZcRxObject*>(object)) \
+                                                           : nullptr;                                             \
+    }                                                                                                             \
     ZcRxClass* isA() const override
 
 // Defines them in one source file.
-#define ZCRX_DEFINE_MEMBERS(CLASS, PARENT)                                  \
-    ZcRxClass* CLASS::desc() {                                              \
-        static ZcRxClass descriptor(L"" #CLASS, PARENT::desc());            \
-        return &descriptor;                                                 \
-    }                                                                       \
+#define ZCRX_DEFINE_MEMBERS(CLASS, PARENT)                       \
+    ZcRxClass* CLASS::desc() {                                   \
+        static ZcRxClass descriptor(L"" #CLASS, PARENT::desc()); \
+        return &descriptor;                                      \
+    }                                                            \
     ZcRxClass* CLASS::isA() const { return CLASS::desc(); }
 
 /// The root of every object of the host that has a run-time class.

@@ -24,9 +24,8 @@ struct ZcEdCommand::Impl {
     HINSTANCE resourceHandle = nullptr;
 };
 
-ZcEdCommand::ZcEdCommand(const ZTCHAR* group, const ZTCHAR* globalName, const ZTCHAR* localName,
-                         Zdesk::Int32 flags, ZcRxFunctionPtr function, ZcEdUIContext* context,
-                         int functionCode, HINSTANCE resourceHandle)
+ZcEdCommand::ZcEdCommand(const ZTCHAR* group, const ZTCHAR* globalName, const ZTCHAR* localName, Zdesk::Int32 flags,
+                         ZcRxFunctionPtr function, ZcEdUIContext* context, int functionCode, HINSTANCE resourceHandle)
     : impl_(std::make_unique<Impl>()) {
     impl_->group = group ? group : L"";
     impl_->globalName = globalName ? globalName : L"";
@@ -78,14 +77,10 @@ struct ZcEdCommandStack::Impl {
 ZcEdCommandStack::ZcEdCommandStack() : impl_(std::make_unique<Impl>()) {}
 ZcEdCommandStack::~ZcEdCommandStack() = default;
 
-Zcad::ErrorStatus ZcEdCommandStack::addCommand(const ZTCHAR* cmdGroupName,
-                                               const ZTCHAR* cmdGlobalName,
-                                               const ZTCHAR* cmdLocalName,
-                                               Zdesk::Int32 commandFlags,
-                                               ZcRxFunctionPtr functionAddr,
-                                               ZcEdUIContext* UIContext, int fcode,
-                                               HINSTANCE hResourceHandle,
-                                               ZcEdCommand** cmdPtrRet) {
+Zcad::ErrorStatus ZcEdCommandStack::addCommand(const ZTCHAR* cmdGroupName, const ZTCHAR* cmdGlobalName,
+                                               const ZTCHAR* cmdLocalName, Zdesk::Int32 commandFlags,
+                                               ZcRxFunctionPtr functionAddr, ZcEdUIContext* UIContext, int fcode,
+                                               HINSTANCE hResourceHandle, ZcEdCommand** cmdPtrRet) {
     if (cmdPtrRet)
         *cmdPtrRet = nullptr;
     if (empty(cmdGroupName) || empty(cmdGlobalName) || !functionAddr)
@@ -100,28 +95,23 @@ Zcad::ErrorStatus ZcEdCommandStack::addCommand(const ZTCHAR* cmdGroupName,
         impl_->groups.push_front(Group{cmdGroupName, {}});
         group = &impl_->groups.front();
     }
-    group->commands.push_back(std::make_unique<ZcEdCommand>(
-        group->name.c_str(), cmdGlobalName, cmdLocalName, commandFlags, functionAddr,
-        UIContext, fcode, hResourceHandle));
+    group->commands.push_back(std::make_unique<ZcEdCommand>(group->name.c_str(), cmdGlobalName, cmdLocalName,
+                                                            commandFlags, functionAddr, UIContext, fcode,
+                                                            hResourceHandle));
     if (cmdPtrRet)
         *cmdPtrRet = group->commands.back().get();
     return Zcad::eOk;
 }
 
-ZcEdCommand* ZcEdCommandStack::lookupGlobalCmd(const ZTCHAR* cmdName) {
-    return lookupCmd(cmdName, true, true);
-}
+ZcEdCommand* ZcEdCommandStack::lookupGlobalCmd(const ZTCHAR* cmdName) { return lookupCmd(cmdName, true, true); }
 
-ZcEdCommand* ZcEdCommandStack::lookupLocalCmd(const ZTCHAR* cmdName) {
-    return lookupCmd(cmdName, false, true);
-}
+ZcEdCommand* ZcEdCommandStack::lookupLocalCmd(const ZTCHAR* cmdName) { return lookupCmd(cmdName, false, true); }
 
 ZcEdCommand* ZcEdCommandStack::lookupCmd(const ZTCHAR* cmdName, bool globalFlag) {
     return lookupCmd(cmdName, globalFlag, true);
 }
 
-ZcEdCommand* ZcEdCommandStack::lookupCmd(const ZTCHAR* cmdName, bool globalFlag,
-                                         bool allGroupsFlag, bool skipUndefed) {
+ZcEdCommand* ZcEdCommandStack::lookupCmd(const ZTCHAR* cmdName, bool globalFlag, bool allGroupsFlag, bool skipUndefed) {
     if (empty(cmdName))
         return nullptr;
     for (Group& group : impl_->groups) {
@@ -138,8 +128,7 @@ ZcEdCommand* ZcEdCommandStack::lookupCmd(const ZTCHAR* cmdName, bool globalFlag,
     return nullptr;
 }
 
-Zcad::ErrorStatus ZcEdCommandStack::removeCmd(const ZTCHAR* cmdGroupName,
-                                              const ZTCHAR* cmdGlobalName) {
+Zcad::ErrorStatus ZcEdCommandStack::removeCmd(const ZTCHAR* cmdGroupName, const ZTCHAR* cmdGlobalName) {
     Group* group = impl_->find(cmdGroupName);
     if (!group || empty(cmdGlobalName))
         return Zcad::eKeyNotFound;

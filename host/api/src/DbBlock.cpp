@@ -144,4 +144,3 @@ Zcad::ErrorStatus ZcDbBlockTableRecordIterator::getEntity(ZcDbEntity*& entity, Z
         return es;
     return zcdbOpenZcDbEntity(entity, id, mode, openErased);
 }
-

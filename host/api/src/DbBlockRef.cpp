@@ -6,7 +6,7 @@
 using host::db::DatabaseImpl;
 using host::db::ObjectAccess;
 
-#define WRITE_CHECK                                          \
+#define WRITE_CHECK                                           \
     if (Zcad::ErrorStatus es = checkWrite(); es != Zcad::eOk) \
         return es;
 

@@ -4,13 +4,27 @@
 
 Zcad::ErrorStatus ZcCmColor::setColorMethod(ZcCm::ColorMethod method) {
     switch (method) {
-    case ZcCm::kByLayer: value_ = 256; break;
-    case ZcCm::kByBlock: value_ = 0; break;
-    case ZcCm::kByACI: if (value_ < 1 || value_ > 255) value_ = 7; break;
-    case ZcCm::kByColor: value_ = rgb(); break;
-    case ZcCm::kForeground: value_ = 7; break;
-    case ZcCm::kNone: value_ = 0; break;
-    default: return Zcad::eInvalidInput;
+    case ZcCm::kByLayer:
+        value_ = 256;
+        break;
+    case ZcCm::kByBlock:
+        value_ = 0;
+        break;
+    case ZcCm::kByACI:
+        if (value_ < 1 || value_ > 255)
+            value_ = 7;
+        break;
+    case ZcCm::kByColor:
+        value_ = rgb();
+        break;
+    case ZcCm::kForeground:
+        value_ = 7;
+        break;
+    case ZcCm::kNone:
+        value_ = 0;
+        break;
+    default:
+        return Zcad::eInvalidInput;
     }
     method_ = method;
     return Zcad::eOk;
@@ -18,16 +32,20 @@ Zcad::ErrorStatus ZcCmColor::setColorMethod(ZcCm::ColorMethod method) {
 
 Zdesk::UInt16 ZcCmColor::colorIndex() const {
     switch (method_) {
-    case ZcCm::kByLayer: return 256;
-    case ZcCm::kByBlock: return 0;
+    case ZcCm::kByLayer:
+        return 256;
+    case ZcCm::kByBlock:
+        return 0;
     case ZcCm::kByColor: {
         host::render::Rgb c{static_cast<std::uint8_t>(value_ >> 16), static_cast<std::uint8_t>(value_ >> 8),
                             static_cast<std::uint8_t>(value_)};
         int index = host::render::nearestAci(c);
         return static_cast<Zdesk::UInt16>(index == 0 ? 7 : index);
     }
-    case ZcCm::kForeground: return 7;
-    default: return static_cast<Zdesk::UInt16>(value_);
+    case ZcCm::kForeground:
+        return 7;
+    default:
+        return static_cast<Zdesk::UInt16>(value_);
     }
 }
 

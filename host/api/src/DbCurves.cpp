@@ -145,8 +145,14 @@ Zcad::ErrorStatus ZcDbLine::getEndParam(double& param) const {
     param = start_.distanceTo(end_);
     return Zcad::eOk;
 }
-Zcad::ErrorStatus ZcDbLine::getStartPoint(ZcGePoint3d& p) const { p = start_; return Zcad::eOk; }
-Zcad::ErrorStatus ZcDbLine::getEndPoint(ZcGePoint3d& p) const { p = end_; return Zcad::eOk; }
+Zcad::ErrorStatus ZcDbLine::getStartPoint(ZcGePoint3d& p) const {
+    p = start_;
+    return Zcad::eOk;
+}
+Zcad::ErrorStatus ZcDbLine::getEndPoint(ZcGePoint3d& p) const {
+    p = end_;
+    return Zcad::eOk;
+}
 
 Zcad::ErrorStatus ZcDbLine::getPointAtParam(double param, ZcGePoint3d& point) const {
     double len = start_.distanceTo(end_);
@@ -447,8 +453,7 @@ ZCRX_DEFINE_MEMBERS(ZcDbSolid, ZcDbEntity);
 ZcDbSolid::ZcDbSolid(const ZcGePoint3d& p0, const ZcGePoint3d& p1, const ZcGePoint3d& p2, const ZcGePoint3d& p3)
     : corners_{p0, p1, p2, p3} {}
 
-ZcDbSolid::ZcDbSolid(const ZcGePoint3d& p0, const ZcGePoint3d& p1, const ZcGePoint3d& p2)
-    : corners_{p0, p1, p2, p2} {}
+ZcDbSolid::ZcDbSolid(const ZcGePoint3d& p0, const ZcGePoint3d& p1, const ZcGePoint3d& p2) : corners_{p0, p1, p2, p2} {}
 
 Zcad::ErrorStatus ZcDbSolid::getPointAt(Zdesk::UInt16 index, ZcGePoint3d& point) const {
     if (index > 3)

@@ -471,9 +471,7 @@ Zcad::ErrorStatus ZcDbDatabase::setTilemode(bool tilemode) {
     return Zcad::eOk;
 }
 
-ZcDbObjectId ZcDbDatabase::currentSpaceId() const {
-    return tilemode() ? impl_->modelSpace() : impl_->paperSpace();
-}
+ZcDbObjectId ZcDbDatabase::currentSpaceId() const { return tilemode() ? impl_->modelSpace() : impl_->paperSpace(); }
 
 ZcGePoint3d ZcDbDatabase::insbase() const {
     HeaderValue v = impl_->header(L"INSBASE");
@@ -499,17 +497,23 @@ ZcDbObjectId ZcDbDatabase::clayer() const {
     ZcDbObjectId id = impl_->headerId(L"CLAYER");
     return id.isNull() ? layerZero() : id;
 }
-Zcad::ErrorStatus ZcDbDatabase::setClayer(ZcDbObjectId layer) { return setRecordVar(impl_.get(), L"CLAYER", Table::Layer, layer); }
+Zcad::ErrorStatus ZcDbDatabase::setClayer(ZcDbObjectId layer) {
+    return setRecordVar(impl_.get(), L"CLAYER", Table::Layer, layer);
+}
 ZcDbObjectId ZcDbDatabase::textstyle() const {
     ZcDbObjectId id = impl_->headerId(L"TEXTSTYLE");
     return id.isNull() ? impl_->recordByName(Table::TextStyle, L"Standard") : id;
 }
-Zcad::ErrorStatus ZcDbDatabase::setTextstyle(ZcDbObjectId style) { return setRecordVar(impl_.get(), L"TEXTSTYLE", Table::TextStyle, style); }
+Zcad::ErrorStatus ZcDbDatabase::setTextstyle(ZcDbObjectId style) {
+    return setRecordVar(impl_.get(), L"TEXTSTYLE", Table::TextStyle, style);
+}
 ZcDbObjectId ZcDbDatabase::celtype() const {
     ZcDbObjectId id = impl_->headerId(L"CELTYPE");
     return id.isNull() ? byLayerLinetype() : id;
 }
-Zcad::ErrorStatus ZcDbDatabase::setCeltype(ZcDbObjectId lt) { return setRecordVar(impl_.get(), L"CELTYPE", Table::Linetype, lt); }
+Zcad::ErrorStatus ZcDbDatabase::setCeltype(ZcDbObjectId lt) {
+    return setRecordVar(impl_.get(), L"CELTYPE", Table::Linetype, lt);
+}
 
 static Zcad::ErrorStatus setPositive(DatabaseImpl* db, const wchar_t* name, double v, bool allowZero) {
     if (!(v > 0.0 || (allowZero && v == 0.0)))

@@ -215,8 +215,8 @@ Zcad::ErrorStatus ZcDbEntity::setLinetypeScale(double scale, bool doSubents) {
 }
 
 static bool validLineWeight(int w) {
-    static const int kWeights[] = {0, 5, 9, 13, 15, 18, 20, 25, 30, 35, 40, 50, 53, 60, 70,
-                                   80, 90, 100, 106, 120, 140, 158, 200, 211, -1, -2, -3};
+    static const int kWeights[] = {0,  5,  9,  13,  15,  18,  20,  25,  30,  35,  40, 50, 53, 60,
+                                   70, 80, 90, 100, 106, 120, 140, 158, 200, 211, -1, -2, -3};
     return std::find(std::begin(kWeights), std::end(kWeights), w) != std::end(kWeights);
 }
 

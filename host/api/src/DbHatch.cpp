@@ -3,7 +3,7 @@
 
 #include "DbInternal.h"
 
-#define WRITE_CHECK                                          \
+#define WRITE_CHECK                                           \
     if (Zcad::ErrorStatus es = checkWrite(); es != Zcad::eOk) \
         return es;
 
@@ -61,8 +61,14 @@ Zcad::ErrorStatus ZcDbHatch::setHatchStyle(HatchStyle style) {
     return Zcad::eOk;
 }
 
-Zcad::ErrorStatus ZcDbHatch::setElevation(double e) { WRITE_CHECK elevation_ = e; return Zcad::eOk; }
-Zcad::ErrorStatus ZcDbHatch::setPatternAngle(double a) { WRITE_CHECK patternAngle_ = a; return Zcad::eOk; }
+Zcad::ErrorStatus ZcDbHatch::setElevation(double e) {
+    WRITE_CHECK elevation_ = e;
+    return Zcad::eOk;
+}
+Zcad::ErrorStatus ZcDbHatch::setPatternAngle(double a) {
+    WRITE_CHECK patternAngle_ = a;
+    return Zcad::eOk;
+}
 
 Zcad::ErrorStatus ZcDbHatch::setPatternScale(double s) {
     WRITE_CHECK

@@ -256,9 +256,13 @@ void setOriginalFileName(ZcDbDatabase* db, const std::wstring& path) {
 }
 
 std::vector<RawGroup>& unmodelledGroups(ZcDbObject* o) { return ObjectAccess::raw(o); }
-const std::vector<RawGroup>& unmodelledGroups(const ZcDbObject* o) { return ObjectAccess::raw(const_cast<ZcDbObject*>(o)); }
+const std::vector<RawGroup>& unmodelledGroups(const ZcDbObject* o) {
+    return ObjectAccess::raw(const_cast<ZcDbObject*>(o));
+}
 std::vector<XDataItem>& xdataItems(ZcDbObject* o) { return ObjectAccess::xdata(o); }
-const std::vector<XDataItem>& xdataItems(const ZcDbObject* o) { return ObjectAccess::xdata(const_cast<ZcDbObject*>(o)); }
+const std::vector<XDataItem>& xdataItems(const ZcDbObject* o) {
+    return ObjectAccess::xdata(const_cast<ZcDbObject*>(o));
+}
 
 void setCodecData(ZcDbDatabase* db, std::shared_ptr<void> data) {
     if (db)
@@ -383,14 +387,20 @@ std::optional<Value> toValue(const std::wstring& name, const HeaderValue& v, Typ
     }
     switch (type) {
     case Type::Short:
-        if (auto* i = std::get_if<Zdesk::Int32>(&v)) out.shortValue = static_cast<short>(*i);
-        else if (auto* d = std::get_if<double>(&v)) out.shortValue = static_cast<short>(*d);
-        else return std::nullopt;
+        if (auto* i = std::get_if<Zdesk::Int32>(&v))
+            out.shortValue = static_cast<short>(*i);
+        else if (auto* d = std::get_if<double>(&v))
+            out.shortValue = static_cast<short>(*d);
+        else
+            return std::nullopt;
         return out;
     case Type::Real:
-        if (auto* d = std::get_if<double>(&v)) out.realValue = *d;
-        else if (auto* i = std::get_if<Zdesk::Int32>(&v)) out.realValue = *i;
-        else return std::nullopt;
+        if (auto* d = std::get_if<double>(&v))
+            out.realValue = *d;
+        else if (auto* i = std::get_if<Zdesk::Int32>(&v))
+            out.realValue = *i;
+        else
+            return std::nullopt;
         return out;
     case Type::String:
         if (name == L"CECOLOR") {
@@ -420,8 +430,12 @@ std::optional<Value> toValue(const std::wstring& name, const HeaderValue& v, Typ
 bool fromValue(ZcDbDatabase* db, const std::wstring& name, const Value& value) {
     HeaderValue v;
     switch (value.type) {
-    case Type::Short: v = Zdesk::Int32(value.shortValue); break;
-    case Type::Real: v = value.realValue; break;
+    case Type::Short:
+        v = Zdesk::Int32(value.shortValue);
+        break;
+    case Type::Real:
+        v = value.realValue;
+        break;
     case Type::String:
         if (name == L"CECOLOR") {
             int index = 0;
@@ -433,16 +447,18 @@ bool fromValue(ZcDbDatabase* db, const std::wstring& name, const Value& value) {
         }
         break;
     case Type::Point2d:
-    case Type::Point3d: v = ZcGePoint3d(value.point[0], value.point[1], value.type == Type::Point3d ? value.point[2] : 0.0); break;
+    case Type::Point3d:
+        v = ZcGePoint3d(value.point[0], value.point[1], value.type == Type::Point3d ? value.point[2] : 0.0);
+        break;
     }
     return setHeaderVar(db, name, v) == Zcad::eOk;
 }
 
 const wchar_t* const kHeaderVariables[] = {
-    L"ATTMODE", L"CECOLOR", L"CELTSCALE", L"CELTYPE", L"CELWEIGHT", L"CLAYER", L"DIMASZ", L"DIMSCALE",
-    L"DIMTXT", L"EXTMAX", L"EXTMIN", L"INSBASE", L"INSUNITS", L"LIMMAX", L"LIMMIN", L"LTSCALE",
-    L"LUNITS", L"LUPREC", L"MEASUREMENT", L"MIRRTEXT", L"PDMODE", L"PDSIZE", L"PLINEWID", L"TEXTSIZE",
-    L"TEXTSTYLE", L"TILEMODE"};
+    L"ATTMODE",  L"CECOLOR",  L"CELTSCALE", L"CELTYPE",   L"CELWEIGHT",   L"CLAYER",   L"DIMASZ",
+    L"DIMSCALE", L"DIMTXT",   L"EXTMAX",    L"EXTMIN",    L"INSBASE",     L"INSUNITS", L"LIMMAX",
+    L"LIMMIN",   L"LTSCALE",  L"LUNITS",    L"LUPREC",    L"MEASUREMENT", L"MIRRTEXT", L"PDMODE",
+    L"PDSIZE",   L"PLINEWID", L"TEXTSIZE",  L"TEXTSTYLE", L"TILEMODE"};
 
 std::unique_ptr<ZcDbDatabase>& ownedDrawing() {
     static auto* drawing = new std::unique_ptr<ZcDbDatabase>;
@@ -507,9 +523,7 @@ ZcDbDatabase* sessionDrawing() { return ownedDrawing().get(); }
 
 void installDrawingHooks(host::Session& session) {
     bindHeaderVariables();
-    session.setOpenObjectCounter([] {
-        return openObjectCount(zcdbHostApplicationServices()->workingDatabase());
-    });
+    session.setOpenObjectCounter([] { return openObjectCount(zcdbHostApplicationServices()->workingDatabase()); });
     session.setNewDrawingHandler([] { replaceDrawing(std::make_unique<ZcDbDatabase>(true, false)); });
     session.setFileHandler(host::Session::FileAction::Open, [](const std::wstring& path) {
         auto db = std::make_unique<ZcDbDatabase>(false, true);

@@ -30,7 +30,9 @@ public:
         return id.databaseSerial() == serial ? find(id.handle().value()) : nullptr;
     }
     template <class T>
-    T* get(ZcDbObjectId id) const { return T::cast(find(id)); }
+    T* get(ZcDbObjectId id) const {
+        return T::cast(find(id));
+    }
 
     /// Makes object resident under handle (0: the next free one) with the owner; open
     /// for write when openForWrite, else closed. Fails (null id) for a taken handle.
@@ -85,7 +87,9 @@ DatabaseImpl* findDatabase(Zdesk::UInt64 serial);
 /// The object of an id, or null when its database is gone or it does not exist.
 ZcDbObject* findObject(ZcDbObjectId id);
 template <class T>
-T* peek(ZcDbObjectId id) { return T::cast(findObject(id)); }
+T* peek(ZcDbObjectId id) {
+    return T::cast(findObject(id));
+}
 
 /// Private members of objects for the database's own code.
 struct ObjectAccess {
@@ -98,7 +102,10 @@ struct ObjectAccess {
     static bool isOpen(const ZcDbObject* o) { return o->writer_ || o->readers_ > 0 || o->notifiers_ > 0; }
     static std::wstring openState(const ZcDbObject* o);
     static Zcad::ErrorStatus open(ZcDbObject* o, ZcDb::OpenMode mode);
-    static void forceClose(ZcDbObject* o) { o->writer_ = o->upgraded_ = false; o->readers_ = o->notifiers_ = 0; }
+    static void forceClose(ZcDbObject* o) {
+        o->writer_ = o->upgraded_ = false;
+        o->readers_ = o->notifiers_ = 0;
+    }
     static Zcad::ErrorStatus transform(ZcDbEntity* e, const ZcGeMatrix3d& m) { return e->subTransformBy(m); }
     static Zcad::ErrorStatus extents(const ZcDbEntity* e, ZcDbExtents& x) { return e->subGetGeomExtents(x); }
     static std::vector<ZcDbObjectId>& attributes(ZcDbBlockReference* r) { return r->attributes_; }

@@ -8,7 +8,7 @@
 using host::db::DatabaseImpl;
 using host::db::Table;
 
-#define WRITE_CHECK                                          \
+#define WRITE_CHECK                                           \
     if (Zcad::ErrorStatus es = checkWrite(); es != Zcad::eOk) \
         return es;
 
@@ -16,8 +16,8 @@ namespace host::db {
 namespace {
 
 /// Adds a closed lightweight polyline of the points (bulges, constant width).
-void addOutline(ZcDbBlockTableRecord* block, DatabaseImpl* db, std::initializer_list<ZcGePoint2d> points,
-                double bulge, double width, bool closed) {
+void addOutline(ZcDbBlockTableRecord* block, DatabaseImpl* db, std::initializer_list<ZcGePoint2d> points, double bulge,
+                double width, bool closed) {
     auto* pline = new ZcDbPolyline;
     unsigned i = 0;
     for (const ZcGePoint2d& p : points)
@@ -68,8 +68,8 @@ ZcDbObjectId ensureArrowBlock(DatabaseImpl* db, const std::wstring& name) {
     if (!id.isNull())
         return id;
     std::wstring kind = name[0] == L'_' ? name.substr(1) : name;
-    static const wchar_t* kKinds[] = {L"Dot",  L"DotSmall", L"DotBlank", L"Small",    L"Closed",
-                                      L"ClosedBlank", L"Open", L"Oblique", L"ArchTick", L"None"};
+    static const wchar_t* kKinds[] = {L"Dot",         L"DotSmall", L"DotBlank", L"Small",    L"Closed",
+                                      L"ClosedBlank", L"Open",     L"Oblique",  L"ArchTick", L"None"};
     const wchar_t* canonical = nullptr;
     for (const wchar_t* k : kKinds)
         if (sameName(kind, k))
@@ -128,10 +128,22 @@ Zcad::ErrorStatus ZcDbLeader::setNormal(const ZcGeVector3d& n) {
     return Zcad::eOk;
 }
 
-void ZcDbLeader::enableArrowHead() { if (checkWrite() == Zcad::eOk) arrow_ = true; }
-void ZcDbLeader::disableArrowHead() { if (checkWrite() == Zcad::eOk) arrow_ = false; }
-void ZcDbLeader::setToSplineLeader() { if (checkWrite() == Zcad::eOk) splined_ = true; }
-void ZcDbLeader::setToStraightLeader() { if (checkWrite() == Zcad::eOk) splined_ = false; }
+void ZcDbLeader::enableArrowHead() {
+    if (checkWrite() == Zcad::eOk)
+        arrow_ = true;
+}
+void ZcDbLeader::disableArrowHead() {
+    if (checkWrite() == Zcad::eOk)
+        arrow_ = false;
+}
+void ZcDbLeader::setToSplineLeader() {
+    if (checkWrite() == Zcad::eOk)
+        splined_ = true;
+}
+void ZcDbLeader::setToStraightLeader() {
+    if (checkWrite() == Zcad::eOk)
+        splined_ = false;
+}
 
 Zcad::ErrorStatus ZcDbLeader::setDimldrblk(const ZTCHAR* name) {
     WRITE_CHECK

@@ -86,8 +86,8 @@ std::wstring polyline(const ZcDbPolyline* pl) {
 }
 
 std::wstring insert(const ZcDbBlockReference* ref) {
-    std::wstring line = common(L"INSERT", ref) + L" " + blockName(ref->blockTableRecord()) +
-                        L" at " + point(ref->position());
+    std::wstring line =
+        common(L"INSERT", ref) + L" " + blockName(ref->blockTableRecord()) + L" at " + point(ref->position());
     const ZcGeScale3d s = ref->scaleFactors();
     line += L" scale=" + num(s.sx);
     if (s.sy != s.sx || s.sz != s.sx)
@@ -102,8 +102,8 @@ std::wstring insert(const ZcDbBlockReference* ref) {
 }
 
 std::wstring table(const ZcDbTable* t) {
-    std::wstring line = common(L"TABLE", t) + L" at " + point(t->position()) + L" " +
-                        std::to_wstring(t->numRows()) + L"x" + std::to_wstring(t->numColumns());
+    std::wstring line = common(L"TABLE", t) + L" at " + point(t->position()) + L" " + std::to_wstring(t->numRows()) +
+                        L"x" + std::to_wstring(t->numColumns());
     for (Zdesk::UInt32 row = 0; row < t->numRows(); ++row) {
         line += row == 0 ? L" " : L" / ";
         for (Zdesk::UInt32 col = 0; col < t->numColumns(); ++col) {
@@ -133,21 +133,21 @@ std::wstring describe(const ZcDbEntity* e) {
     if (auto* line = ZcDbLine::cast(e))
         return common(L"LINE", e) + L" " + point(line->startPoint()) + L" -> " + point(line->endPoint());
     if (auto* arc = ZcDbArc::cast(e))
-        return common(L"ARC", e) + L" center=" + point(arc->center()) + L" radius=" + num(arc->radius()) +
-               L" angles=" + num(arc->startAngle() * kDegrees) + L"," + num(arc->endAngle() * kDegrees);
+        return common(L"ARC", e) + L" center=" + point(arc->center()) + L" radius=" + num(arc->radius()) + L" angles=" +
+               num(arc->startAngle() * kDegrees) + L"," + num(arc->endAngle() * kDegrees);
     if (auto* circle = ZcDbCircle::cast(e))
         return common(L"CIRCLE", e) + L" center=" + point(circle->center()) + L" radius=" + num(circle->radius());
     if (auto* pl = ZcDbPolyline::cast(e))
         return polyline(pl);
     if (auto* def = ZcDbAttributeDefinition::cast(e))
-        return common(L"ATTDEF", e) + L" " + std::wstring(def->tagConst()) + L"=" +
-               quoted(def->textStringConst()) + L" at " + point(def->position()) + L" height=" + num(def->height());
+        return common(L"ATTDEF", e) + L" " + std::wstring(def->tagConst()) + L"=" + quoted(def->textStringConst()) +
+               L" at " + point(def->position()) + L" height=" + num(def->height());
     if (auto* text = ZcDbText::cast(e))
         return common(L"TEXT", e) + L" " + quoted(text->textStringConst()) + L" at " + point(text->position()) +
                L" height=" + num(text->height()) + L" rotation=" + num(text->rotation() * kDegrees);
     if (auto* mtext = ZcDbMText::cast(e))
-        return common(L"MTEXT", e) + L" " + quoted(mtext->text()) + L" at " + point(mtext->location()) +
-               L" height=" + num(mtext->textHeight()) + L" attach=" + std::to_wstring(static_cast<int>(mtext->attachment()));
+        return common(L"MTEXT", e) + L" " + quoted(mtext->text()) + L" at " + point(mtext->location()) + L" height=" +
+               num(mtext->textHeight()) + L" attach=" + std::to_wstring(static_cast<int>(mtext->attachment()));
     if (auto* t = ZcDbTable::cast(e))
         return table(t);
     if (auto* ref = ZcDbBlockReference::cast(e))

@@ -5,7 +5,7 @@
 #include "DbScene.h"
 #include "host/render/TextCodes.h"
 
-#define WRITE_CHECK                                          \
+#define WRITE_CHECK                                           \
     if (Zcad::ErrorStatus es = checkWrite(); es != Zcad::eOk) \
         return es;
 
@@ -14,7 +14,7 @@ namespace host::db {
 /// The 1..9 attachment that lays out an attachment code (10..24 name the single-line
 /// text modes' combinations).
 static int layoutAttachment(int code) {
-    static const int kMap[25] = {1, 1, 2, 3, 4, 5, 6, 7, 8, 9,
+    static const int kMap[25] = {1,        1, 2, 3, 4, 5, 6, 7, 8, 9,
                                  /*10*/ 7, 8, 9, 7, 7, 4, 1, 7, 7, 4, 1, 8, 8, 5, 2};
     return code >= 1 && code <= 24 ? kMap[code] : 1;
 }

@@ -12,8 +12,7 @@ ZCRX_DEFINE_MEMBERS(ZcDbObject, ZcRxObject);
 
 ZcDbObject::ZcDbObject() = default;
 
-ZcDbObject::ZcDbObject(const ZcDbObject& other)
-    : ZcRxObject(), xdata_(other.xdata_), unmodelled_(other.unmodelled_) {}
+ZcDbObject::ZcDbObject(const ZcDbObject& other) : ZcRxObject(), xdata_(other.xdata_), unmodelled_(other.unmodelled_) {}
 
 ZcDbObject::~ZcDbObject() {
     if (db_)
@@ -227,10 +226,17 @@ resbuf* toResbuf(const XDataItem& item) {
         rb->resval.rpoint[2] = p.z;
         break;
     }
-    case XKind::Real: rb->resval.rreal = std::get<double>(item.value); break;
-    case XKind::Short: rb->resval.rint = static_cast<short>(std::get<Zdesk::Int32>(item.value)); break;
-    case XKind::Long: rb->resval.rlong = std::get<Zdesk::Int32>(item.value); break;
-    case XKind::Bad: break;
+    case XKind::Real:
+        rb->resval.rreal = std::get<double>(item.value);
+        break;
+    case XKind::Short:
+        rb->resval.rint = static_cast<short>(std::get<Zdesk::Int32>(item.value));
+        break;
+    case XKind::Long:
+        rb->resval.rlong = std::get<Zdesk::Int32>(item.value);
+        break;
+    case XKind::Bad:
+        break;
     }
     return rb;
 }
@@ -253,10 +259,17 @@ bool fromResbuf(const resbuf* rb, XDataItem& item) {
     case XKind::Point:
         item.value = ZcGePoint3d(rb->resval.rpoint[0], rb->resval.rpoint[1], rb->resval.rpoint[2]);
         return true;
-    case XKind::Real: item.value = rb->resval.rreal; return true;
-    case XKind::Short: item.value = Zdesk::Int32(rb->resval.rint); return true;
-    case XKind::Long: item.value = rb->resval.rlong; return true;
-    case XKind::Bad: return false;
+    case XKind::Real:
+        item.value = rb->resval.rreal;
+        return true;
+    case XKind::Short:
+        item.value = Zdesk::Int32(rb->resval.rint);
+        return true;
+    case XKind::Long:
+        item.value = rb->resval.rlong;
+        return true;
+    case XKind::Bad:
+        return false;
     }
     return false;
 }

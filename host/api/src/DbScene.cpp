@@ -26,8 +26,7 @@ bool layerShown(const ZcDbEntity* e, hr::Color* layerColor) {
         return true;
     }
     ZcCmColor c = layer->color();
-    *layerColor = c.isByColor() ? hr::Color::trueColor(c.red(), c.green(), c.blue())
-                                : hr::Color::aci(c.colorIndex());
+    *layerColor = c.isByColor() ? hr::Color::trueColor(c.red(), c.green(), c.blue()) : hr::Color::aci(c.colorIndex());
     return !layer->isOff() && !layer->isFrozen();
 }
 
@@ -50,7 +49,7 @@ struct Frame {
     hr::Transform2D plane;
     bool identity = true;
     hr::Color byBlock = hr::Color::aci(7);
-    ZcDbObjectId block;                        ///< on the path while this frame is open
+    ZcDbObjectId block;                       ///< on the path while this frame is open
     const ZcDbBlockReference* ref = nullptr;  ///< its attributes follow the block's entities
     bool drawAttributeDefinitions = false;
 };

@@ -88,8 +88,8 @@ Zcad::ErrorStatus ZcDbSymbolTableRecord::setName(const ZTCHAR* name) {
         return es;
     std::wstring n = host::db::safeText(name);
     // Block names of the standard spaces and anonymous blocks start with '*'.
-    bool special = !n.empty() && n[0] == L'*' && ZcDbBlockTableRecord::cast(this) &&
-                   validSymbolName(n.substr(1) + L"x");
+    bool special =
+        !n.empty() && n[0] == L'*' && ZcDbBlockTableRecord::cast(this) && validSymbolName(n.substr(1) + L"x");
     if (!special && !validSymbolName(n))
         return Zcad::eInvalidInput;
     DatabaseImpl* db = ObjectAccess::db(this);
@@ -266,30 +266,28 @@ Zcad::ErrorStatus ZcDbSymbolTableIterator::getRecord(ZcDbSymbolTableRecord*& rec
     return zcdbOpenObject(record, id, mode, openErased);
 }
 
-
 // ---------------------------------------------------------------------------------------
 // Typed tables and iterators.
 
-#define TYPED_TABLE(TABLE, RECORD, ITERATOR)                                                           \
-    ZCRX_DEFINE_MEMBERS(TABLE, ZcDbSymbolTable);                                                       \
-    ZCRX_DEFINE_MEMBERS(RECORD, ZcDbSymbolTableRecord);                                                \
-    ZcRxClass* TABLE::recordClass() const { return RECORD::desc(); }                                   \
-    Zcad::ErrorStatus TABLE::getAt(const ZTCHAR* name, RECORD*& record, ZcDb::OpenMode mode,            \
-                                   bool openErased) const {                                            \
-        record = nullptr;                                                                              \
-        ZcDbObjectId id;                                                                               \
-        Zcad::ErrorStatus es = ZcDbSymbolTable::getAt(name, id, openErased);                           \
-        return es != Zcad::eOk ? es : zcdbOpenObject(record, id, mode, openErased);                    \
-    }                                                                                                  \
-    Zcad::ErrorStatus TABLE::newIterator(ITERATOR*& iterator, bool atBeginning, bool skipDeleted) const { \
-        iterator = new ITERATOR(objectId(), atBeginning, skipDeleted);                                 \
-        return Zcad::eOk;                                                                              \
-    }                                                                                                  \
-    Zcad::ErrorStatus ITERATOR::getRecord(RECORD*& record, ZcDb::OpenMode mode, bool openErased) const { \
-        record = nullptr;                                                                              \
-        ZcDbObjectId id;                                                                               \
-        Zcad::ErrorStatus es = getRecordId(id);                                                        \
-        return es != Zcad::eOk ? es : zcdbOpenObject(record, id, mode, openErased);                    \
+#define TYPED_TABLE(TABLE, RECORD, ITERATOR)                                                                          \
+    ZCRX_DEFINE_MEMBERS(TABLE, ZcDbSymbolTable);                                                                      \
+    ZCRX_DEFINE_MEMBERS(RECORD, ZcDbSymbolTableRecord);                                                               \
+    ZcRxClass* TABLE::recordClass() const { return RECORD::desc(); }                                                  \
+    Zcad::ErrorStatus TABLE::getAt(const ZTCHAR* name, RECORD*& record, ZcDb::OpenMode mode, bool openErased) const { \
+        record = nullptr;                                                                                             \
+        ZcDbObjectId id;                                                                                              \
+        Zcad::ErrorStatus es = ZcDbSymbolTable::getAt(name, id, openErased);                                          \
+        return es != Zcad::eOk ? es : zcdbOpenObject(record, id, mode, openErased);                                   \
+    }                                                                                                                 \
+    Zcad::ErrorStatus TABLE::newIterator(ITERATOR*& iterator, bool atBeginning, bool skipDeleted) const {             \
+        iterator = new ITERATOR(objectId(), atBeginning, skipDeleted);                                                \
+        return Zcad::eOk;                                                                                             \
+    }                                                                                                                 \
+    Zcad::ErrorStatus ITERATOR::getRecord(RECORD*& record, ZcDb::OpenMode mode, bool openErased) const {              \
+        record = nullptr;                                                                                             \
+        ZcDbObjectId id;                                                                                              \
+        Zcad::ErrorStatus es = getRecordId(id);                                                                       \
+        return es != Zcad::eOk ? es : zcdbOpenObject(record, id, mode, openErased);                                   \
     }
 
 TYPED_TABLE(ZcDbBlockTable, ZcDbBlockTableRecord, ZcDbBlockTableIterator)
@@ -301,12 +299,12 @@ TYPED_TABLE(ZcDbRegAppTable, ZcDbRegAppTableRecord, ZcDbRegAppTableIterator)
 // ---------------------------------------------------------------------------------------
 // Layers.
 
-#define SETTER(CLASS, NAME, TYPE, FIELD)                       \
-    Zcad::ErrorStatus CLASS::NAME(TYPE value) {                \
+#define SETTER(CLASS, NAME, TYPE, FIELD)                          \
+    Zcad::ErrorStatus CLASS::NAME(TYPE value) {                   \
         if (Zcad::ErrorStatus es = checkWrite(); es != Zcad::eOk) \
-            return es;                                         \
-        FIELD = value;                                         \
-        return Zcad::eOk;                                      \
+            return es;                                            \
+        FIELD = value;                                            \
+        return Zcad::eOk;                                         \
     }
 
 ZcDbLayerTableRecord::ZcDbLayerTableRecord() { color_.setColorIndex(7); }

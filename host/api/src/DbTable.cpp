@@ -6,7 +6,7 @@
 
 #include "DbInternal.h"
 
-#define WRITE_CHECK                                          \
+#define WRITE_CHECK                                           \
     if (Zcad::ErrorStatus es = checkWrite(); es != Zcad::eOk) \
         return es;
 
@@ -15,10 +15,14 @@
 
 ZcValue::DataType ZcValue::dataType() const {
     switch (value_.index()) {
-    case 1: return kLong;
-    case 2: return kDouble;
-    case 3: return kString;
-    default: return kUnknown;
+    case 1:
+        return kLong;
+    case 2:
+        return kDouble;
+    case 3:
+        return kString;
+    default:
+        return kUnknown;
     }
 }
 
@@ -52,14 +56,17 @@ bool ZcValue::get(const ZTCHAR*& v) const {
 
 std::wstring ZcValue::format() const {
     switch (value_.index()) {
-    case 1: return std::to_wstring(std::get<Zdesk::Int32>(value_));
+    case 1:
+        return std::to_wstring(std::get<Zdesk::Int32>(value_));
     case 2: {
         wchar_t buf[64];
         std::swprintf(buf, 64, L"%.6g", std::get<double>(value_));
         return buf;
     }
-    case 3: return std::get<std::wstring>(value_);
-    default: return {};
+    case 3:
+        return std::get<std::wstring>(value_);
+    default:
+        return {};
     }
 }
 
@@ -263,10 +270,14 @@ bool ZcDbTable::isMergedCell(Zdesk::UInt32 row, Zdesk::UInt32 col, Zdesk::UInt32
                              Zdesk::UInt32* minCol, Zdesk::UInt32* maxCol) const {
     for (const MergedRange& m : merged_)
         if (row >= m.minRow && row <= m.maxRow && col >= m.minCol && col <= m.maxCol) {
-            if (minRow) *minRow = m.minRow;
-            if (maxRow) *maxRow = m.maxRow;
-            if (minCol) *minCol = m.minCol;
-            if (maxCol) *maxCol = m.maxCol;
+            if (minRow)
+                *minRow = m.minRow;
+            if (maxRow)
+                *maxRow = m.maxRow;
+            if (minCol)
+                *minCol = m.minCol;
+            if (maxCol)
+                *maxCol = m.maxCol;
             return true;
         }
     return false;
@@ -422,11 +433,26 @@ Zcad::ErrorStatus ZcDbTable::getBlockAttributeValue(Zdesk::UInt32 row, Zdesk::UI
     return Zcad::eOk;
 }
 
-Zcad::ErrorStatus ZcDbTable::setTableStyle(ZcDbObjectId s) { WRITE_CHECK tableStyle_ = s; return Zcad::eOk; }
-Zcad::ErrorStatus ZcDbTable::setTextStyle(ZcDbObjectId s) { WRITE_CHECK textStyle_ = s; return Zcad::eOk; }
-Zcad::ErrorStatus ZcDbTable::enableBreak(bool e) { WRITE_CHECK breakEnabled_ = e; return Zcad::eOk; }
-Zcad::ErrorStatus ZcDbTable::setBreakOption(ZcDb::TableBreakOption o) { WRITE_CHECK breakOption_ = o; return Zcad::eOk; }
-Zcad::ErrorStatus ZcDbTable::setFlowDirection(ZcDb::FlowDirection d) { WRITE_CHECK flow_ = d; return Zcad::eOk; }
+Zcad::ErrorStatus ZcDbTable::setTableStyle(ZcDbObjectId s) {
+    WRITE_CHECK tableStyle_ = s;
+    return Zcad::eOk;
+}
+Zcad::ErrorStatus ZcDbTable::setTextStyle(ZcDbObjectId s) {
+    WRITE_CHECK textStyle_ = s;
+    return Zcad::eOk;
+}
+Zcad::ErrorStatus ZcDbTable::enableBreak(bool e) {
+    WRITE_CHECK breakEnabled_ = e;
+    return Zcad::eOk;
+}
+Zcad::ErrorStatus ZcDbTable::setBreakOption(ZcDb::TableBreakOption o) {
+    WRITE_CHECK breakOption_ = o;
+    return Zcad::eOk;
+}
+Zcad::ErrorStatus ZcDbTable::setFlowDirection(ZcDb::FlowDirection d) {
+    WRITE_CHECK flow_ = d;
+    return Zcad::eOk;
+}
 Zcad::ErrorStatus ZcDbTable::recomputeTableBlock(bool) { return Zcad::eOk; }
 
 Zcad::ErrorStatus ZcDbTable::setDefaultTextHeight(double h) {
@@ -505,8 +531,8 @@ namespace {
 /// The attribute values of a block cell as texts placed like their definitions in the
 /// fitted block (a table's graphical block holds no attributes): the cell's value for the
 /// definition, else its default; invisible definitions show nothing.
-void appendAttributeTexts(const ZcDbBlockTableRecord& block, const ZcDbTable::Cell& cell,
-                          const ZcGeMatrix3d& placement, const ZcDbEntity& table, ZcDbVoidPtrArray& entities) {
+void appendAttributeTexts(const ZcDbBlockTableRecord& block, const ZcDbTable::Cell& cell, const ZcGeMatrix3d& placement,
+                          const ZcDbEntity& table, ZcDbVoidPtrArray& entities) {
     for (const ZcDbObjectId& id : block.entityIds()) {
         auto* def = host::db::peek<ZcDbAttributeDefinition>(id);
         if (!def || def->isErased() || def->isInvisible())
@@ -611,7 +637,8 @@ Zcad::ErrorStatus ZcDbTable::subExplode(ZcDbVoidPtrArray& entities) const {
                 int a = cell.alignment;
                 double fx = (a - 1) % 3 / 2.0, fy = (a - 1) / 3 / 2.0;
                 text->setAttachment(a);
-                text->setLocation(at(x0 + margin + (x1 - x0 - 2 * margin) * fx, y0 + margin + (y1 - y0 - 2 * margin) * fy));
+                text->setLocation(
+                    at(x0 + margin + (x1 - x0 - 2 * margin) * fx, y0 + margin + (y1 - y0 - 2 * margin) * fy));
                 entities.append(text);
             }
         }

@@ -43,10 +43,10 @@ host::render::TextPrim textPrim(const ZcDbText& t) {
     // Mirrored texts: flip about the text's own baseline start.
     if (t.isMirroredInX() || t.isMirroredInY()) {
         double sx = t.isMirroredInX() ? -1.0 : 1.0, sy = t.isMirroredInY() ? -1.0 : 1.0;
-        host::render::Transform2D toText = host::render::Transform2D::translation(-a.x, -a.y)
-                                               .then(host::render::Transform2D::rotation(-p.rotation));
-        host::render::Transform2D back = host::render::Transform2D::rotation(p.rotation)
-                                             .then(host::render::Transform2D::translation(a.x, a.y));
+        host::render::Transform2D toText =
+            host::render::Transform2D::translation(-a.x, -a.y).then(host::render::Transform2D::rotation(-p.rotation));
+        host::render::Transform2D back =
+            host::render::Transform2D::rotation(p.rotation).then(host::render::Transform2D::translation(a.x, a.y));
         p.transform = toText.then(host::render::Transform2D::scaling(sx, sy)).then(back);
     }
     return p;
@@ -64,13 +64,11 @@ void addPlaneExtents(ZcDbExtents& e, const host::render::Extents& box, const ZcG
 
 namespace {
 
-#define WRITE_CHECK                                          \
+#define WRITE_CHECK                                           \
     if (Zcad::ErrorStatus es = checkWrite(); es != Zcad::eOk) \
         return es;
 
-double planeZ(const ZcGeVector3d& normal, const ZcGePoint3d& p) {
-    return (ZcGeMatrix3d::worldToPlane(normal) * p).z;
-}
+double planeZ(const ZcGeVector3d& normal, const ZcGePoint3d& p) { return (ZcGeMatrix3d::worldToPlane(normal) * p).z; }
 
 /// Transforms the text frame (position, alignment, direction, height, width factor,
 /// normal, mirroring) by m; false when m shears the text.
@@ -83,7 +81,8 @@ struct TextFrame {
 
 bool transformFrame(TextFrame& f, const ZcGeMatrix3d& m) {
     ZcGeMatrix3d toWorld = ZcGeMatrix3d::planeToWorld(f.normal);
-    ZcGeVector3d xdir(std::cos(f.rotation), std::sin(f.rotation), 0.0), ydir(-std::sin(f.rotation), std::cos(f.rotation), 0.0);
+    ZcGeVector3d xdir(std::cos(f.rotation), std::sin(f.rotation), 0.0),
+        ydir(-std::sin(f.rotation), std::cos(f.rotation), 0.0);
     xdir.transformBy(toWorld);
     ydir.transformBy(toWorld);
     ZcGeVector3d u = xdir, v = ydir, n = f.normal;
@@ -124,8 +123,8 @@ ZCRX_DEFINE_MEMBERS(ZcDbText, ZcDbEntity);
 ZcDbText::ZcDbText() = default;
 
 ZcDbText::ZcDbText(const ZcGePoint3d& position, const ZTCHAR* text, ZcDbObjectId style, double height, double rotation)
-    : position_(position), rotation_(rotation), height_(height > 0.0 ? height : 0.0),
-      text_(host::db::safeText(text)), style_(style) {}
+    : position_(position), rotation_(rotation), height_(height > 0.0 ? height : 0.0), text_(host::db::safeText(text)),
+      style_(style) {}
 
 // clang-format off
 Zcad::ErrorStatus ZcDbText::setPosition(const ZcGePoint3d& p) { WRITE_CHECK position_ = p; return Zcad::eOk; }
@@ -226,16 +225,30 @@ Zcad::ErrorStatus ZcDbText::adjustAlignment(const ZcDbDatabase*) {
     double w = measured.advance;
     double dx = 0.0, dy = 0.0;
     switch (hmode_) {
-    case ZcDb::kTextCenter: dx = w / 2; break;
-    case ZcDb::kTextRight: dx = w; break;
-    case ZcDb::kTextMid: dx = w / 2; break;
-    default: break;
+    case ZcDb::kTextCenter:
+        dx = w / 2;
+        break;
+    case ZcDb::kTextRight:
+        dx = w;
+        break;
+    case ZcDb::kTextMid:
+        dx = w / 2;
+        break;
+    default:
+        break;
     }
     switch (vmode_) {
-    case ZcDb::kTextBottom: dy = -measured.descent; break;
-    case ZcDb::kTextVertMid: dy = h / 2; break;
-    case ZcDb::kTextTop: dy = h; break;
-    default: break;
+    case ZcDb::kTextBottom:
+        dy = -measured.descent;
+        break;
+    case ZcDb::kTextVertMid:
+        dy = h / 2;
+        break;
+    case ZcDb::kTextTop:
+        dy = h;
+        break;
+    default:
+        break;
     }
     if (hmode_ == ZcDb::kTextMid && vmode_ == ZcDb::kTextBase)
         dy = h / 2;
@@ -333,11 +346,11 @@ Zcad::ErrorStatus ZcDbAttributeDefinition::setTag(const ZTCHAR* tag) {
     return Zcad::eOk;
 }
 
-#define FLAG_SETTER(CLASS, NAME, BIT)                 \
-    Zcad::ErrorStatus CLASS::NAME(bool value) {       \
-        WRITE_CHECK                                   \
+#define FLAG_SETTER(CLASS, NAME, BIT)                      \
+    Zcad::ErrorStatus CLASS::NAME(bool value) {            \
+        WRITE_CHECK                                        \
         flags_ = value ? (flags_ | BIT) : (flags_ & ~BIT); \
-        return Zcad::eOk;                             \
+        return Zcad::eOk;                                  \
     }
 
 FLAG_SETTER(ZcDbAttributeDefinition, setInvisible, 1)
@@ -345,9 +358,18 @@ FLAG_SETTER(ZcDbAttributeDefinition, setConstant, 2)
 FLAG_SETTER(ZcDbAttributeDefinition, setVerifiable, 4)
 FLAG_SETTER(ZcDbAttributeDefinition, setPreset, 8)
 
-Zcad::ErrorStatus ZcDbAttributeDefinition::setLockPositionInBlock(bool v) { WRITE_CHECK lockPosition_ = v; return Zcad::eOk; }
-Zcad::ErrorStatus ZcDbAttributeDefinition::setFieldLength(Zdesk::UInt16 n) { WRITE_CHECK fieldLength_ = n; return Zcad::eOk; }
-Zcad::ErrorStatus ZcDbAttributeDefinition::setFlagBits(int bits) { WRITE_CHECK flags_ = bits & 15; return Zcad::eOk; }
+Zcad::ErrorStatus ZcDbAttributeDefinition::setLockPositionInBlock(bool v) {
+    WRITE_CHECK lockPosition_ = v;
+    return Zcad::eOk;
+}
+Zcad::ErrorStatus ZcDbAttributeDefinition::setFieldLength(Zdesk::UInt16 n) {
+    WRITE_CHECK fieldLength_ = n;
+    return Zcad::eOk;
+}
+Zcad::ErrorStatus ZcDbAttributeDefinition::setFlagBits(int bits) {
+    WRITE_CHECK flags_ = bits & 15;
+    return Zcad::eOk;
+}
 
 ZcDbMText* ZcDbAttributeDefinition::getMTextAttributeDefinition() const {
     return mtext_ ? new ZcDbMText(*mtext_) : nullptr;
@@ -416,13 +438,20 @@ Zcad::ErrorStatus ZcDbAttribute::setTag(const ZTCHAR* tag) {
 }
 
 FLAG_SETTER(ZcDbAttribute, setInvisible, 1)
-Zcad::ErrorStatus ZcDbAttribute::setLockPositionInBlock(bool v) { WRITE_CHECK lockPosition_ = v; return Zcad::eOk; }
-Zcad::ErrorStatus ZcDbAttribute::setFieldLength(Zdesk::UInt16 n) { WRITE_CHECK fieldLength_ = n; return Zcad::eOk; }
-Zcad::ErrorStatus ZcDbAttribute::setFlagBits(int bits) { WRITE_CHECK flags_ = bits & 15; return Zcad::eOk; }
-
-ZcDbMText* ZcDbAttribute::getMTextAttribute() const {
-    return mtext_ ? new ZcDbMText(*mtext_) : mtextFromText(*this);
+Zcad::ErrorStatus ZcDbAttribute::setLockPositionInBlock(bool v) {
+    WRITE_CHECK lockPosition_ = v;
+    return Zcad::eOk;
 }
+Zcad::ErrorStatus ZcDbAttribute::setFieldLength(Zdesk::UInt16 n) {
+    WRITE_CHECK fieldLength_ = n;
+    return Zcad::eOk;
+}
+Zcad::ErrorStatus ZcDbAttribute::setFlagBits(int bits) {
+    WRITE_CHECK flags_ = bits & 15;
+    return Zcad::eOk;
+}
+
+ZcDbMText* ZcDbAttribute::getMTextAttribute() const { return mtext_ ? new ZcDbMText(*mtext_) : mtextFromText(*this); }
 
 Zcad::ErrorStatus ZcDbAttribute::setMTextAttribute(ZcDbMText* text) {
     WRITE_CHECK

@@ -34,8 +34,8 @@ std::optional<int> colorOf(const std::wstring& answer, bool allowMeta) {
 }  // namespace
 
 Zdesk::Boolean zcedSetColorDialog(int& colorIndex, Zdesk::Boolean allowMetaColor, int currentLayerColor) {
-    platform::record(L"ColorDialog", L"color=" + std::to_wstring(colorIndex) +
-                                         L" layer=" + std::to_wstring(currentLayerColor));
+    platform::record(L"ColorDialog",
+                     L"color=" + std::to_wstring(colorIndex) + L" layer=" + std::to_wstring(currentLayerColor));
     for (;;) {
         std::wstring line;
         if (!host::detail::readAnswer(line)) {

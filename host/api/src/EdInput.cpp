@@ -427,9 +427,7 @@ int zcedGetInt(const ZTCHAR* prompt, int* result) {
     });
 }
 
-int zcedGetKword(const ZTCHAR* prompt, ZTCHAR* result) {
-    return zcedGetKword(prompt, result, kClassicBuffer);
-}
+int zcedGetKword(const ZTCHAR* prompt, ZTCHAR* result) { return zcedGetKword(prompt, result, kClassicBuffer); }
 
 int zcedGetKword(const ZTCHAR* prompt, ZTCHAR* result, size_t bufLen) {
     const int rc = askUntilSettled(prompt, L"Invalid option keyword.", [&](const std::wstring& answer) {

@@ -16,12 +16,10 @@ int zds_queueexpr(const ZTCHAR* expression) {
     return RTNORM;
 }
 
-int zcedSetFunHelp(const ZTCHAR* functionName, const ZTCHAR* helpFile, const ZTCHAR* topic,
-                   int command) {
+int zcedSetFunHelp(const ZTCHAR* functionName, const ZTCHAR* helpFile, const ZTCHAR* topic, int command) {
     if (!functionName || !*functionName)
         return RTERROR;
-    host::detail::records().help.push_back(
-        {functionName, helpFile ? helpFile : L"", topic ? topic : L"", command});
+    host::detail::records().help.push_back({functionName, helpFile ? helpFile : L"", topic ? topic : L"", command});
     return RTNORM;
 }
 
@@ -49,8 +47,7 @@ bool probe(const std::wstring& candidate, std::wstring& found) {
         return false;
     const std::wstring path = windowsForm(candidate);
     const size_t slash = path.find_last_of(L'\\');
-    found = (slash == std::wstring::npos ? std::wstring() : path.substr(0, slash + 1)) +
-            data.cFileName;
+    found = (slash == std::wstring::npos ? std::wstring() : path.substr(0, slash + 1)) + data.cFileName;
     return true;
 }
 

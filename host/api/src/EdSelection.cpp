@@ -223,12 +223,20 @@ std::vector<Member> asMembers(const std::vector<ZcDbObjectId>& ids) {
 
 /// The drawing-file type name of an entity, as group 0 of a filter names it.
 std::wstring typeName(const ZcDbEntity* e) {
-    static const std::map<std::wstring, std::wstring> names = {
-        {L"ZcDbTable", L"ACAD_TABLE"}, {L"ZcDbBlockReference", L"INSERT"}, {L"ZcDbLine", L"LINE"},
-        {L"ZcDbCircle", L"CIRCLE"}, {L"ZcDbArc", L"ARC"}, {L"ZcDbPolyline", L"LWPOLYLINE"},
-        {L"ZcDbText", L"TEXT"}, {L"ZcDbMText", L"MTEXT"}, {L"ZcDbAttributeDefinition", L"ATTDEF"},
-        {L"ZcDbAttribute", L"ATTRIB"}, {L"ZcDbLeader", L"LEADER"}, {L"ZcDbHatch", L"HATCH"},
-        {L"ZcDbSolid", L"SOLID"}, {L"ZcDbPoint", L"POINT"}};
+    static const std::map<std::wstring, std::wstring> names = {{L"ZcDbTable", L"ACAD_TABLE"},
+                                                               {L"ZcDbBlockReference", L"INSERT"},
+                                                               {L"ZcDbLine", L"LINE"},
+                                                               {L"ZcDbCircle", L"CIRCLE"},
+                                                               {L"ZcDbArc", L"ARC"},
+                                                               {L"ZcDbPolyline", L"LWPOLYLINE"},
+                                                               {L"ZcDbText", L"TEXT"},
+                                                               {L"ZcDbMText", L"MTEXT"},
+                                                               {L"ZcDbAttributeDefinition", L"ATTDEF"},
+                                                               {L"ZcDbAttribute", L"ATTRIB"},
+                                                               {L"ZcDbLeader", L"LEADER"},
+                                                               {L"ZcDbHatch", L"HATCH"},
+                                                               {L"ZcDbSolid", L"SOLID"},
+                                                               {L"ZcDbPoint", L"POINT"}};
     if (auto* unknown = host::db::UnknownEntity::cast(const_cast<ZcDbEntity*>(e)))
         return host::db::upper(unknown->typeName());
     auto it = names.find(e->isA()->name());
@@ -313,13 +321,13 @@ std::optional<FilterNode> parseFilter(const resbuf* rb) {
             const std::wstring op = host::db::upper(host::db::safeText(rb->resval.rstring));
             if (op == L"<AND" || op == L"<OR" || op == L"<NOT") {
                 FilterNode node;
-                node.kind = op == L"<AND" ? FilterNode::Kind::And
+                node.kind = op == L"<AND"  ? FilterNode::Kind::And
                             : op == L"<OR" ? FilterNode::Kind::Or
                                            : FilterNode::Kind::Not;
                 stack.push_back(std::move(node));
                 continue;
             }
-            const FilterNode::Kind closing = op == L"AND>" ? FilterNode::Kind::And
+            const FilterNode::Kind closing = op == L"AND>"   ? FilterNode::Kind::And
                                              : op == L"OR>"  ? FilterNode::Kind::Or
                                              : op == L"NOT>" ? FilterNode::Kind::Not
                                                              : FilterNode::Kind::Leaf;
@@ -362,9 +370,11 @@ bool matches(const FilterNode& node, const ZcDbEntity* e) {
             return wildMatch(recordName(ref->blockTableRecord()), node.pattern);
         return false;
     case FilterNode::Kind::And:
-        return std::all_of(node.children.begin(), node.children.end(), [&](const FilterNode& c) { return matches(c, e); });
+        return std::all_of(node.children.begin(), node.children.end(),
+                           [&](const FilterNode& c) { return matches(c, e); });
     case FilterNode::Kind::Or:
-        return std::any_of(node.children.begin(), node.children.end(), [&](const FilterNode& c) { return matches(c, e); });
+        return std::any_of(node.children.begin(), node.children.end(),
+                           [&](const FilterNode& c) { return matches(c, e); });
     case FilterNode::Kind::Not:
         return !matches(node.children.front(), e);
     }

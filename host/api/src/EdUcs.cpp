@@ -159,8 +159,7 @@ bool systemOf(const resbuf* rb, Ucs& ucs) {
 
 }  // namespace host
 
-int zcedTrans(const zds_point pt, const resbuf* from, const resbuf* to, int disp,
-              zds_point result) {
+int zcedTrans(const zds_point pt, const resbuf* from, const resbuf* to, int disp, zds_point result) {
     host::Ucs source;
     host::Ucs target;
     if (!pt || !result || !host::systemOf(from, source) || !host::systemOf(to, target))

@@ -32,9 +32,7 @@ ZcGeMatrix3d ZcGeMatrix3d::operator*(const ZcGeMatrix3d& m) const {
 ZcGeMatrix3d& ZcGeMatrix3d::operator*=(const ZcGeMatrix3d& m) { return *this = *this * m; }
 ZcGeMatrix3d& ZcGeMatrix3d::preMultBy(const ZcGeMatrix3d& left) { return *this = left * *this; }
 ZcGeMatrix3d& ZcGeMatrix3d::postMultBy(const ZcGeMatrix3d& right) { return *this = *this * right; }
-ZcGeMatrix3d& ZcGeMatrix3d::setToProduct(const ZcGeMatrix3d& m1, const ZcGeMatrix3d& m2) {
-    return *this = m1 * m2;
-}
+ZcGeMatrix3d& ZcGeMatrix3d::setToProduct(const ZcGeMatrix3d& m1, const ZcGeMatrix3d& m2) { return *this = m1 * m2; }
 
 double ZcGeMatrix3d::det() const {
     // Cofactor expansion of the full 4x4 determinant.
@@ -54,9 +52,7 @@ double ZcGeMatrix3d::det() const {
     return s0 * c5 - s1 * c4 + s2 * c3 + s3 * c2 - s4 * c1 + s5 * c0;
 }
 
-bool ZcGeMatrix3d::isSingular(const ZcGeTol& tol) const {
-    return std::fabs(det()) <= tol.equalVector();
-}
+bool ZcGeMatrix3d::isSingular(const ZcGeTol& tol) const { return std::fabs(det()) <= tol.equalVector(); }
 
 ZcGeMatrix3d ZcGeMatrix3d::inverse() const {
     // Gauss-Jordan elimination with partial pivoting.
@@ -150,8 +146,7 @@ ZcGeMatrix3d& ZcGeMatrix3d::setToScaling(const ZcGeScale3d& scale, const ZcGePoi
     entry[0][0] = scale.sx;
     entry[1][1] = scale.sy;
     entry[2][2] = scale.sz;
-    return setTranslation({center.x * (1.0 - scale.sx), center.y * (1.0 - scale.sy),
-                           center.z * (1.0 - scale.sz)});
+    return setTranslation({center.x * (1.0 - scale.sx), center.y * (1.0 - scale.sy), center.z * (1.0 - scale.sz)});
 }
 
 ZcGeMatrix3d& ZcGeMatrix3d::setToMirroring(const ZcGePoint3d& point) {
@@ -192,8 +187,8 @@ ZcGeMatrix3d& ZcGeMatrix3d::setToAlignCoordSys(const ZcGePoint3d& fromOrigin, co
 double ZcGeMatrix3d::scale() const {
     double best = 0.0;
     for (int c = 0; c < 3; ++c)
-        best = std::max(best, std::sqrt(entry[0][c] * entry[0][c] + entry[1][c] * entry[1][c] +
-                                        entry[2][c] * entry[2][c]));
+        best = std::max(best,
+                        std::sqrt(entry[0][c] * entry[0][c] + entry[1][c] * entry[1][c] + entry[2][c] * entry[2][c]));
     return best;
 }
 
@@ -228,8 +223,8 @@ ZcGeMatrix3d ZcGeMatrix3d::alignCoordSys(const ZcGePoint3d& fromOrigin, const Zc
                                          const ZcGeVector3d& fromYAxis, const ZcGeVector3d& fromZAxis,
                                          const ZcGePoint3d& toOrigin, const ZcGeVector3d& toXAxis,
                                          const ZcGeVector3d& toYAxis, const ZcGeVector3d& toZAxis) {
-    return ZcGeMatrix3d().setToAlignCoordSys(fromOrigin, fromXAxis, fromYAxis, fromZAxis, toOrigin, toXAxis,
-                                             toYAxis, toZAxis);
+    return ZcGeMatrix3d().setToAlignCoordSys(fromOrigin, fromXAxis, fromYAxis, fromZAxis, toOrigin, toXAxis, toYAxis,
+                                             toZAxis);
 }
 
 ZcGeMatrix3d ZcGeMatrix3d::planeToWorld(const ZcGeVector3d& normal) {

@@ -91,8 +91,8 @@ ZcGeVector3d ZcGeVector3d::perpVector() const {
     // The arbitrary-axis rule of the drawing format.
     ZcGeVector3d n = normal();
     const double limit = 1.0 / 64.0;
-    ZcGeVector3d ax = (std::fabs(n.x) < limit && std::fabs(n.y) < limit) ? kYAxis.crossProduct(n)
-                                                                          : kZAxis.crossProduct(n);
+    ZcGeVector3d ax =
+        (std::fabs(n.x) < limit && std::fabs(n.y) < limit) ? kYAxis.crossProduct(n) : kZAxis.crossProduct(n);
     return ax.normal();
 }
 

@@ -351,9 +351,7 @@ int Session::failures() const { return impl_->failures; }
 
 void Session::setStrict(bool strict) { impl_->strict = strict; }
 
-void Session::setOpenObjectCounter(std::function<int()> counter) {
-    impl_->openCounter = std::move(counter);
-}
+void Session::setOpenObjectCounter(std::function<int()> counter) { impl_->openCounter = std::move(counter); }
 
 int Session::openObjectCount() const { return impl_->openCounter ? impl_->openCounter() : 0; }
 
@@ -363,9 +361,7 @@ void Session::newDrawing() {
         impl_->newDrawingHandler();
 }
 
-void Session::setNewDrawingHandler(std::function<void()> handler) {
-    impl_->newDrawingHandler = std::move(handler);
-}
+void Session::setNewDrawingHandler(std::function<void()> handler) { impl_->newDrawingHandler = std::move(handler); }
 
 void Session::setFileHandler(FileAction action, FileHandler handler) {
     impl_->fileHandlers[action] = std::move(handler);
@@ -416,9 +412,7 @@ void Session::unloadAll() {
 
 void Session::addLoadedName(const std::wstring& name) { detail::addPhantomModule(name); }
 
-void* Session::registerApplication(const std::wstring& name) {
-    return detail::registerStaticApplication(name);
-}
+void* Session::registerApplication(const std::wstring& name) { return detail::registerStaticApplication(name); }
 
 std::vector<ModuleInfo> Session::modules() const { return detail::moduleList(); }
 
@@ -436,8 +430,6 @@ void Session::setSupportPaths(std::vector<std::wstring> folders) {
     detail::records().supportPaths = std::move(folders);
 }
 
-const std::vector<std::wstring>& Session::supportPaths() const {
-    return detail::records().supportPaths;
-}
+const std::vector<std::wstring>& Session::supportPaths() const { return detail::records().supportPaths; }
 
 }  // namespace host

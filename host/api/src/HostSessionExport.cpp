@@ -53,7 +53,8 @@ bool exportCurrentSpace(Kind kind, const std::wstring& path) {
             const hr::Extents shown = options.view ? *options.view : hr::sceneExtents(scene);
             const double aspect = shown.valid && shown.width() > 0 ? shown.height() / shown.width() : 0.75;
             options.width = settings.pngWidth;
-            options.height = std::max(1, static_cast<int>(std::lround(settings.pngWidth * std::clamp(aspect, 0.05, 20.0))));
+            options.height =
+                std::max(1, static_cast<int>(std::lround(settings.pngWidth * std::clamp(aspect, 0.05, 20.0))));
         }
         return hr::renderPng(scene, file, options) == hr::Status::Ok;
     case Kind::Svg:
@@ -80,15 +81,12 @@ ExportSettings& exportSettings() {
 
 void installExportHooks(Session& session) {
     exportSettings() = ExportSettings{};
-    session.setFileHandler(Session::FileAction::Png, [](const std::wstring& path) {
-        return exportCurrentSpace(Kind::Png, path);
-    });
-    session.setFileHandler(Session::FileAction::Svg, [](const std::wstring& path) {
-        return exportCurrentSpace(Kind::Svg, path);
-    });
-    session.setFileHandler(Session::FileAction::Pdf, [](const std::wstring& path) {
-        return exportCurrentSpace(Kind::Pdf, path);
-    });
+    session.setFileHandler(Session::FileAction::Png,
+                           [](const std::wstring& path) { return exportCurrentSpace(Kind::Png, path); });
+    session.setFileHandler(Session::FileAction::Svg,
+                           [](const std::wstring& path) { return exportCurrentSpace(Kind::Svg, path); });
+    session.setFileHandler(Session::FileAction::Pdf,
+                           [](const std::wstring& path) { return exportCurrentSpace(Kind::Pdf, path); });
     // A dialog's "snapshot FILE.png".
     platform::ui::setSnapshotWriter([](HWND dialog, const std::wstring& path) {
         const std::string file = platform::toUnixPath(path);

@@ -24,8 +24,8 @@ bool readAnswer(std::wstring& line);
 
 /// Records of calls that open nothing on this host.
 struct Records {
-    std::vector<std::wstring> queue;      ///< every zds_queueexpr, in order
-    std::vector<std::wstring> pending;    ///< queued but not yet shown
+    std::vector<std::wstring> queue;    ///< every zds_queueexpr, in order
+    std::vector<std::wstring> pending;  ///< queued but not yet shown
     std::vector<HelpRecord> help;
     std::vector<std::wstring> supportPaths;
 };

@@ -24,7 +24,7 @@ struct ModuleRecord {
     ZcRxEntryPointFunc entry = nullptr;
     bool locked = true;
     bool mdiAware = false;
-    bool phantom = false;   // only listed (pre-seeded), nothing loaded
+    bool phantom = false;  // only listed (pre-seeded), nothing loaded
 };
 
 std::list<std::unique_ptr<ModuleRecord>>& table() {
@@ -76,10 +76,10 @@ int loadModule(const ZTCHAR* path, bool print) {
         say(print, unable);
         return RTERROR;
     }
-    auto version = reinterpret_cast<ZcRxGetApiVersionFunc>(
-        reinterpret_cast<void*>(GetProcAddress(handle, "zcrxGetApiVersion")));
-    auto entry = reinterpret_cast<ZcRxEntryPointFunc>(
-        reinterpret_cast<void*>(GetProcAddress(handle, "zcrxEntryPoint")));
+    auto version =
+        reinterpret_cast<ZcRxGetApiVersionFunc>(reinterpret_cast<void*>(GetProcAddress(handle, "zcrxGetApiVersion")));
+    auto entry =
+        reinterpret_cast<ZcRxEntryPointFunc>(reinterpret_cast<void*>(GetProcAddress(handle, "zcrxEntryPoint")));
     if (!entry) {
         say(print, L"\n" + name + L" is not an application module (no zcrxEntryPoint)." + unable);
         FreeLibrary(handle);
@@ -87,9 +87,8 @@ int loadModule(const ZTCHAR* path, bool print) {
     }
     const int found = version ? version() : 0;
     if (found != ZCRX_API_VERSION) {
-        say(print, L"\n" + name + L" was built for API version " + std::to_wstring(found) +
-                       L"; this host requires " + std::to_wstring(ZCRX_API_VERSION) + L"." +
-                       unable);
+        say(print, L"\n" + name + L" was built for API version " + std::to_wstring(found) + L"; this host requires " +
+                       std::to_wstring(ZCRX_API_VERSION) + L"." + unable);
         FreeLibrary(handle);
         return RTERROR;
     }
@@ -122,8 +121,7 @@ int unloadRecord(ModuleRecord* record, bool force, bool print) {
         return RTERROR;
     }
     // An application registered without a library has no entry point to tell.
-    const ZcRx::AppRetCode rc =
-        record->entry ? record->entry(ZcRx::kUnloadAppMsg, record) : ZcRx::kRetOK;
+    const ZcRx::AppRetCode rc = record->entry ? record->entry(ZcRx::kUnloadAppMsg, record) : ZcRx::kRetOK;
     if (rc != ZcRx::kRetOK && !force) {
         say(print, L"\nUnable to unload " + name + L": the application refused.");
         return RTERROR;
@@ -179,8 +177,7 @@ int zcedZrxUnload(const ZTCHAR* name) {
         return RTERROR;
     ModuleRecord* record = byName(name);
     if (!record) {
-        host::detail::writeOutput(L"\nUnable to unload " + host::detail::fileNamePart(name) +
-                                  L": not loaded.");
+        host::detail::writeOutput(L"\nUnable to unload " + host::detail::fileNamePart(name) + L": not loaded.");
         return RTERROR;
     }
     return unloadRecord(record, false, true);
@@ -253,18 +250,12 @@ bool ZcRxDynamicLinker::unloadModule(const ZTCHAR* fileName, bool) {
 
 namespace {
 
-ZcRxDynamicLinker* linker() {
-    return ZcRxDynamicLinker::cast(zcrxSysRegistry()->at(ZCRX_DYNAMIC_LINKER));
-}
+ZcRxDynamicLinker* linker() { return ZcRxDynamicLinker::cast(zcrxSysRegistry()->at(ZCRX_DYNAMIC_LINKER)); }
 
 }  // namespace
 
 bool zcrxRegisterAppMDIAware(void* appId) { return linker() && linker()->registerAppMDIAware(appId); }
-bool zcrxRegisterAppNotMDIAware(void* appId) {
-    return linker() && linker()->registerAppNotMDIAware(appId);
-}
+bool zcrxRegisterAppNotMDIAware(void* appId) { return linker() && linker()->registerAppNotMDIAware(appId); }
 bool zcrxUnlockApplication(void* appId) { return linker() && linker()->unlockApplication(appId); }
 bool zcrxLockApplication(void* appId) { return linker() && linker()->lockApplication(appId); }
-bool zcrxApplicationIsLocked(const ZTCHAR* moduleName) {
-    return linker() && linker()->isApplicationLocked(moduleName);
-}
+bool zcrxApplicationIsLocked(const ZTCHAR* moduleName) { return linker() && linker()->isApplicationLocked(moduleName); }

@@ -43,9 +43,7 @@ ZcRxObject* ZcRxDictionary::remove(const ZTCHAR* key) {
 
 bool ZcRxDictionary::has(const ZTCHAR* key) const { return at(key) != nullptr; }
 
-Zdesk::UInt32 ZcRxDictionary::numEntries() const {
-    return static_cast<Zdesk::UInt32>(impl_->entries.size());
-}
+Zdesk::UInt32 ZcRxDictionary::numEntries() const { return static_cast<Zdesk::UInt32>(impl_->entries.size()); }
 
 ZcRxDictionary* zcrxSysRegistry() {
     // The service objects live as long as the process; modules may look them up while the

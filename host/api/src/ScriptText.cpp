@@ -77,8 +77,8 @@ std::optional<Point> parseCoordinates(std::wstring_view text) {
     size_t start = 0;
     for (;;) {
         const size_t comma = text.find(L',', start);
-        const std::wstring_view part = text.substr(
-            start, comma == std::wstring_view::npos ? std::wstring_view::npos : comma - start);
+        const std::wstring_view part =
+            text.substr(start, comma == std::wstring_view::npos ? std::wstring_view::npos : comma - start);
         if (count == p.size())
             return std::nullopt;
         const std::optional<double> value = parseNumber(part);
@@ -112,8 +112,7 @@ std::optional<Point> parsePoint(std::wstring_view text, const Point& lastPoint) 
         if (!distance || !angle)
             return std::nullopt;
         const double radians = *angle * kPi / 180.0;
-        return Point{base[0] + *distance * std::cos(radians),
-                     base[1] + *distance * std::sin(radians), base[2]};
+        return Point{base[0] + *distance * std::cos(radians), base[1] + *distance * std::sin(radians), base[2]};
     }
     const std::optional<Point> offset = parseCoordinates(s);
     if (!offset)

@@ -20,10 +20,10 @@ using Type = SysVars::Type;
 struct Definition {
     const wchar_t* name;
     Type type;
-    double number;          // default of a short or real
-    const wchar_t* text;    // default of a string
+    double number;        // default of a short or real
+    const wchar_t* text;  // default of a string
     bool readOnly;
-    double minimum;         // inclusive range of shorts and reals
+    double minimum;  // inclusive range of shorts and reals
     double maximum;
 };
 
@@ -301,12 +301,10 @@ bool SysVars::hostSet(std::wstring_view name, const Value& value) {
     if (value.type == Type::Short && (value.shortValue < d.minimum || value.shortValue > d.maximum))
         return false;
     if (value.type == Type::Real &&
-        (!std::isfinite(value.realValue) || value.realValue < d.minimum ||
-         value.realValue > d.maximum))
+        (!std::isfinite(value.realValue) || value.realValue < d.minimum || value.realValue > d.maximum))
         return false;
     if ((value.type == Type::Point2d || value.type == Type::Point3d) &&
-        !(std::isfinite(value.point[0]) && std::isfinite(value.point[1]) &&
-          std::isfinite(value.point[2])))
+        !(std::isfinite(value.point[0]) && std::isfinite(value.point[1]) && std::isfinite(value.point[2])))
         return false;
     if (entry->validator && !entry->validator(value))
         return false;
@@ -420,8 +418,7 @@ std::wstring SysVars::formatValue(std::wstring_view name) const {
     case Type::Point2d:
         return formatReal(v.point[0]) + L"," + formatReal(v.point[1]);
     case Type::Point3d:
-        return formatReal(v.point[0]) + L"," + formatReal(v.point[1]) + L"," +
-               formatReal(v.point[2]);
+        return formatReal(v.point[0]) + L"," + formatReal(v.point[1]) + L"," + formatReal(v.point[2]);
     }
     return L"";
 }

@@ -44,17 +44,16 @@ ResbufKind resbufKind(int t) {
     default:
         break;
     }
-    if ((t >= 0 && t <= 9) || (t >= 100 && t <= 105) || (t >= 300 && t <= 309) ||
-        (t >= 320 && t <= 329) || (t >= 410 && t <= 419) || (t >= 430 && t <= 439) ||
-        (t >= 470 && t <= 479) || t == 999 || (t >= 1000 && t <= 1003) || t == 1005)
+    if ((t >= 0 && t <= 9) || (t >= 100 && t <= 105) || (t >= 300 && t <= 309) || (t >= 320 && t <= 329) ||
+        (t >= 410 && t <= 419) || (t >= 430 && t <= 439) || (t >= 470 && t <= 479) || t == 999 ||
+        (t >= 1000 && t <= 1003) || t == 1005)
         return ResbufKind::String;
     if ((t >= 10 && t <= 39) || (t >= 210 && t <= 239) || (t >= 1010 && t <= 1039))
         return ResbufKind::Point;
-    if ((t >= 40 && t <= 59) || (t >= 110 && t <= 149) || (t >= 460 && t <= 469) ||
-        (t >= 1040 && t <= 1042))
+    if ((t >= 40 && t <= 59) || (t >= 110 && t <= 149) || (t >= 460 && t <= 469) || (t >= 1040 && t <= 1042))
         return ResbufKind::Real;
-    if ((t >= 60 && t <= 79) || (t >= 170 && t <= 179) || (t >= 270 && t <= 299) ||
-        (t >= 370 && t <= 389) || (t >= 400 && t <= 409) || (t >= 1060 && t <= 1070))
+    if ((t >= 60 && t <= 79) || (t >= 170 && t <= 179) || (t >= 270 && t <= 299) || (t >= 370 && t <= 389) ||
+        (t >= 400 && t <= 409) || (t >= 1060 && t <= 1070))
         return ResbufKind::Short;
     if ((t >= 90 && t <= 99) || (t >= 420 && t <= 429) || (t >= 440 && t <= 459) || t == 1071)
         return ResbufKind::Long;
@@ -80,8 +79,7 @@ resbuf* copyResbuf(const resbuf* rb) {
         copy->resval.rbinary.buf = nullptr;
         if (rb->resval.rbinary.buf && rb->resval.rbinary.clen > 0) {
             copy->resval.rbinary.buf = new char[rb->resval.rbinary.clen];
-            std::memcpy(copy->resval.rbinary.buf, rb->resval.rbinary.buf,
-                        rb->resval.rbinary.clen);
+            std::memcpy(copy->resval.rbinary.buf, rb->resval.rbinary.buf, rb->resval.rbinary.clen);
         }
         break;
     default:
@@ -161,8 +159,8 @@ resbuf* zcutBuildList(int rtype, ...) {
             break;
         }
         case host::ResbufKind::None:
-            if (type != RTLB && type != RTLE && type != RTDOTE && type != RTNIL &&
-                type != RTT && type != RTVOID && type != -3)
+            if (type != RTLB && type != RTLE && type != RTDOTE && type != RTNIL && type != RTT && type != RTVOID &&
+                type != -3)
                 failed = true;
             break;
         case host::ResbufKind::Binary:
@@ -202,6 +200,6 @@ Zcad::ErrorStatus zcutNewString(const ZTCHAR* src, ZTCHAR*& dest) {
 void zcutDelBuffer(ZTCHAR** buffer) {
     if (!buffer)
         return;
-    delete[] *buffer;
+    delete[] * buffer;
     *buffer = nullptr;
 }

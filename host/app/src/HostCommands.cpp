@@ -71,8 +71,6 @@ void scaleCommand() {
 
 namespace cadhost {
 
-void registerHostCommands() {
-    zcedRegCmds()->addCommand(L"HOST", L"SCALE", L"SCALE", ZCRX_CMD_MODAL, scaleCommand);
-}
+void registerHostCommands() { zcedRegCmds()->addCommand(L"HOST", L"SCALE", L"SCALE", ZCRX_CMD_MODAL, scaleCommand); }
 
 }  // namespace cadhost

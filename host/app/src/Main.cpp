@@ -33,8 +33,15 @@ namespace fs = std::filesystem;
 
 namespace {
 
-enum ExitStatus { kOk = 0, kSessionFailed = 1, kBadOption = 2, kNoPlugin = 3, kUnreadable = 4,
-                  kOpenFailed = 5, kNoDisplay = 6 };
+enum ExitStatus {
+    kOk = 0,
+    kSessionFailed = 1,
+    kBadOption = 2,
+    kNoPlugin = 3,
+    kUnreadable = 4,
+    kOpenFailed = 5,
+    kNoDisplay = 6
+};
 
 const char kUsage[] = R"USAGE(Usage: cadhost [options]
 
@@ -133,8 +140,7 @@ void printUsage() {
     constexpr size_t kColumn = 20;
     for (const host::Session::DirectiveHelp& d : host::Session::directives()) {
         std::string usage = "  " + platform::toUtf8(d.usage);
-        usage += usage.size() <= kColumn ? std::string(kColumn - usage.size(), ' ')
-                                        : "\n" + std::string(kColumn, ' ');
+        usage += usage.size() <= kColumn ? std::string(kColumn - usage.size(), ' ') : "\n" + std::string(kColumn, ' ');
         std::printf("%s %s\n", usage.c_str(), platform::toUtf8(d.help).c_str());
     }
     std::fputs(kUsageEnd, stdout);
@@ -146,11 +152,10 @@ std::wstring windowsPath(const fs::path& path) {
 
 bool writeRegistryPath(const wchar_t* subKey, const std::wstring& value) {
     HKEY key = nullptr;
-    if (RegCreateKeyExW(HKEY_LOCAL_MACHINE, subKey, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key,
-                        nullptr) != ERROR_SUCCESS)
+    if (RegCreateKeyExW(HKEY_LOCAL_MACHINE, subKey, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr) !=
+        ERROR_SUCCESS)
         return false;
-    const LSTATUS rc = RegSetValueExW(key, L"Path", 0, REG_SZ,
-                                      reinterpret_cast<const BYTE*>(value.c_str()),
+    const LSTATUS rc = RegSetValueExW(key, L"Path", 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()),
                                       static_cast<DWORD>((value.size() + 1) * sizeof(wchar_t)));
     RegCloseKey(key);
     return rc == ERROR_SUCCESS;
@@ -167,9 +172,7 @@ std::optional<std::string> unreadable(const fs::path& path) {
     return std::nullopt;
 }
 
-std::optional<std::string> readFile(const std::string& path) {
-    return platform::text::readFileBytes(path);
-}
+std::optional<std::string> readFile(const std::string& path) { return platform::text::readFileBytes(path); }
 
 /// The installation beside cadhost: "install" in the build folder, share/tavrix/Tavrix
 /// after `cmake --install`.
@@ -201,8 +204,7 @@ void createUserFolder() {
 }
 
 struct Options {
-    std::optional<fs::path> install, utilpack, appdata, registry, open, save, png, svg,
-        transcript;
+    std::optional<fs::path> install, utilpack, appdata, registry, open, save, png, svg, transcript;
     std::optional<std::string> script;
     bool loadPlugin = true;
     bool strict = true;
@@ -272,7 +274,7 @@ int main(int argc, char** argv) {
     if (const int rc = parse(argc, argv, o); rc >= 0)
         return rc;
 
-    // Windows need a display; without one the run ends before anything is started.
+        // Windows need a display; without one the run ends before anything is started.
 #if TAVRIX_HAVE_GUI
     if (o.gui) {
         std::string why;
@@ -302,8 +304,7 @@ int main(int argc, char** argv) {
     if (o.transcript) {
         transcriptFile.open(*o.transcript, std::ios::binary | std::ios::trunc);
         if (!transcriptFile) {
-            std::fprintf(stderr, "cadhost: cannot write %s: %s\n", o.transcript->c_str(),
-                         std::strerror(errno));
+            std::fprintf(stderr, "cadhost: cannot write %s: %s\n", o.transcript->c_str(), std::strerror(errno));
             return kUnreadable;
         }
     }
@@ -351,12 +352,10 @@ int main(int argc, char** argv) {
     std::optional<cadhost::Terminal> terminal;
     if (isatty(STDOUT_FILENO) && !o.gui) {
         const char* home = std::getenv("HOME");
-        terminal.emplace(interactive, interactive && home && *home
-                                          ? std::string(home) + "/.cadhost_history"
-                                          : std::string());
-        platform::setProgressSink([&terminal](std::wstring_view what, int percent) {
-            terminal->progress(what, percent);
-        });
+        terminal.emplace(interactive,
+                         interactive && home && *home ? std::string(home) + "/.cadhost_history" : std::string());
+        platform::setProgressSink(
+            [&terminal](std::wstring_view what, int percent) { terminal->progress(what, percent); });
     }
 
     int status = kOk;
@@ -369,9 +368,7 @@ int main(int argc, char** argv) {
         host::Session session;
         session.setStrict(o.strict);
         if (terminal)
-            session.addOutputSink([&terminal](std::wstring_view text, bool echo) {
-                terminal->write(text, echo);
-            });
+            session.addOutputSink([&terminal](std::wstring_view text, bool echo) { terminal->write(text, echo); });
         else
             session.addOutputSink([](std::wstring_view text, bool) { writeStdout(text); });
         if (transcriptFile.is_open())
@@ -395,10 +392,9 @@ int main(int argc, char** argv) {
             session.setInteractiveSource([&gui](std::wstring& line) { return gui->readLine(line); });
         } else
 #endif
-        if (interactive && terminal)
-            session.setInteractiveSource([&terminal](std::wstring& line) {
-                return terminal->readLine(line, dialogPrompt());
-            });
+            if (interactive && terminal)
+            session.setInteractiveSource(
+                [&terminal](std::wstring& line) { return terminal->readLine(line, dialogPrompt()); });
         else if (interactive)
             session.setInteractiveSource([](std::wstring& line) {
                 std::string bytes;
@@ -418,8 +414,7 @@ int main(int argc, char** argv) {
             status = kOpenFailed;
         } else if (o.loadPlugin && !session.loadModule(windowsPath(install / "Tavrix.zrx"))) {
             session.finishLine();
-            std::fprintf(stderr, "cadhost: %s could not be loaded\n",
-                         (install / "Tavrix.zrx").c_str());
+            std::fprintf(stderr, "cadhost: %s could not be loaded\n", (install / "Tavrix.zrx").c_str());
             status = kNoPlugin;
         } else {
             session.run();

@@ -25,8 +25,7 @@ void put(std::string_view bytes) {
 
 }  // namespace
 
-Terminal::Terminal(bool typing, std::string historyFile)
-    : typing_(typing), historyFile_(std::move(historyFile)) {
+Terminal::Terminal(bool typing, std::string historyFile) : typing_(typing), historyFile_(std::move(historyFile)) {
 #if TAVRIX_HAVE_READLINE
     using_history();
     stifle_history(kHistoryLines);
@@ -112,7 +111,8 @@ void Terminal::progress(std::wstring_view what, int percent) {
         partial_.clear();
     }
     // 0 says what the wait is for; later calls add how far it got.
-    put("\r\x1b[K" + platform::toUtf8(what) + (percent == 0 ? std::string("...") : " " + std::to_string(percent) + "%"));
+    put("\r\x1b[K" + platform::toUtf8(what) +
+        (percent == 0 ? std::string("...") : " " + std::to_string(percent) + "%"));
     progressShown_ = true;
 }
 

@@ -35,8 +35,8 @@ private:
     void clearProgress();
     std::string partial_;  // UTF-8, not yet shown
     bool typing_;
-    std::wstring typed_;            // the last line read
-    bool breakAfterAnswer_ = false; // an answer other than the typed line is on screen
+    std::wstring typed_;             // the last line read
+    bool breakAfterAnswer_ = false;  // an answer other than the typed line is on screen
     std::string historyFile_;
     bool progressShown_ = false;
 };

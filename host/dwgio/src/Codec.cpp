@@ -36,11 +36,13 @@ void reportRepairs(const std::wstring& path, const std::vector<host::dxf::Proble
         const host::dxf::Problem& p = problems[i];
         std::string where = p.line ? "line " + std::to_string(p.line) : std::string();
         if (!p.handle.empty()) where += (where.empty() ? "" : ", ") + std::string("handle ") + p.handle;
-        const std::wstring line = L"\n** " + path + L": " + widen(where.empty() ? "" : where + ": ") + widen(p.message) + L" (repaired)";
+        const std::wstring line =
+            L"\n** " + path + L": " + widen(where.empty() ? "" : where + ": ") + widen(p.message) + L" (repaired)";
         zcutPrintf(L"%ls", line.c_str());
     }
     if (std::size_t more = problems.size() + dropped; more > kShown)
-        zcutPrintf(L"%ls", (L"\n** " + path + L": " + std::to_wstring(more - kShown) + L" more problems repaired").c_str());
+        zcutPrintf(L"%ls",
+                   (L"\n** " + path + L": " + std::to_wstring(more - kShown) + L" more problems repaired").c_str());
 }
 
 Zcad::ErrorStatus readDrawing(ZcDbDatabase& db, const std::wstring& path) {
@@ -67,8 +69,8 @@ Zcad::ErrorStatus readDrawing(ZcDbDatabase& db, const std::wstring& path) {
     if (big) platform::progress(L"", -1);
     if (!endsWithEof)
         return fail(Zcad::eBadDxfFile, bytes.empty() ? "the file is empty"
-                                       : !doc       ? doc.status().toString()
-                                                    : "the file ends before its EOF group: it was cut short");
+                                       : !doc        ? doc.status().toString()
+                                                     : "the file ends before its EOF group: it was cut short");
     if (!doc) return fail(Zcad::eBadDxfFile, doc.status().toString());
     *view = host::dxf::FileView();
     const std::vector<host::dxf::Problem> problems = std::move(doc->problems);
@@ -90,7 +92,8 @@ Zcad::ErrorStatus writeDrawing(ZcDbDatabase& db, const std::wstring& path) {
     doc.thumbnail = host::render::makeThumbnail(host::db::blockScene(db.modelSpaceId()));
     host::dxf::Status st = host::dxf::writeFile(std::move(doc), file);
     platform::progress(what, -1);
-    if (!st) return fail(st.code() == host::dxf::ErrorCode::Io ? Zcad::eFileNotFound : Zcad::eBadDxfFile, st.toString());
+    if (!st)
+        return fail(st.code() == host::dxf::ErrorCode::Io ? Zcad::eFileNotFound : Zcad::eBadDxfFile, st.toString());
     return Zcad::eOk;
 }
 

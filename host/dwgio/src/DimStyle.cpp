@@ -35,9 +35,9 @@ bool sameValue(const dxf::Tag& a, const dxf::Tag& b) {
     if (a.code != b.code) return false;
     if (a.value == b.value) return true;
     if (a.code == 1005)
-        return std::equal(a.value.begin(), a.value.end(), b.value.begin(), b.value.end(),
-                          [](char x, char y) { return std::toupper(static_cast<unsigned char>(x)) ==
-                                                      std::toupper(static_cast<unsigned char>(y)); });
+        return std::equal(a.value.begin(), a.value.end(), b.value.begin(), b.value.end(), [](char x, char y) {
+            return std::toupper(static_cast<unsigned char>(x)) == std::toupper(static_cast<unsigned char>(y));
+        });
     auto x = a.toDouble(), y = b.toDouble();
     return x && y && *x == *y;
 }
@@ -74,7 +74,8 @@ void setDimOverride(dxf::EntityBase& e, int variable, const std::optional<dxf::T
             if (!sameValue(tags[at], *value)) tags[at] = *value;
             return;
         }
-        tags.erase(tags.begin() + static_cast<std::ptrdiff_t>(at - 1), tags.begin() + static_cast<std::ptrdiff_t>(at + 1));
+        tags.erase(tags.begin() + static_cast<std::ptrdiff_t>(at - 1),
+                   tags.begin() + static_cast<std::ptrdiff_t>(at + 1));
         span->close -= 2;
     } else if (value) {
         tags.insert(tags.begin() + static_cast<std::ptrdiff_t>(span->close), {dxf::makeTag(1070, variable), *value});

@@ -28,11 +28,11 @@ struct KeptHatch {
 /// What a read keeps beside the database: the sections and objects the model does not
 /// hold, and the entities whose type data the model keeps only as an UnknownEntity.
 struct KeptFile {
-    host::dxf::Document doc;  ///< entities and modelled records removed
+    host::dxf::Document doc;                                 ///< entities and modelled records removed
     std::map<std::uint64_t, host::dxf::Entity> rawEntities;  ///< by handle
     std::map<std::uint64_t, std::string> layoutOfBlock;      ///< block record handle -> layout handle
     std::map<std::uint64_t, std::vector<host::dxf::LinetypeElement>> linetypePatterns;  ///< by handle
-    std::map<std::uint64_t, KeptHatch> hatches;  ///< by handle
+    std::map<std::uint64_t, KeptHatch> hatches;                                         ///< by handle
     std::map<std::uint64_t, host::dxf::Leader> leaders;  ///< as the file had them, by handle
     /// The BLOCK and ENDBLK entities of each block definition (their extended and
     /// application data), by block record handle.

@@ -127,7 +127,8 @@ std::vector<P3> evaluateSpline(int p, const std::vector<P3>& control, const std:
     for (std::size_t span = p; span < n && out.size() < kMaxCurvePoints; ++span) {
         const double t0 = knots[span], t1 = knots[span + 1];
         if (!(t1 > t0)) continue;
-        for (int k = out.empty() ? 0 : 1; k <= kPiecesPerSpan; ++k) out.push_back(at(span, t0 + (t1 - t0) * k / kPiecesPerSpan));
+        for (int k = out.empty() ? 0 : 1; k <= kPiecesPerSpan; ++k)
+            out.push_back(at(span, t0 + (t1 - t0) * k / kPiecesPerSpan));
     }
     return out.empty() ? control : out;
 }
@@ -135,7 +136,8 @@ std::vector<P3> evaluateSpline(int p, const std::vector<P3>& control, const std:
 /// A smooth curve through fit points, as a spline stored by its fit points alone is drawn:
 /// a cubic through every point with chord-length parameters, curvature-free at open ends,
 /// or leaving along the file's end tangents where it gives them.
-std::vector<P3> throughPoints(const std::vector<P3>& fit, std::optional<P3> startTangent, std::optional<P3> endTangent) {
+std::vector<P3> throughPoints(const std::vector<P3>& fit, std::optional<P3> startTangent,
+                              std::optional<P3> endTangent) {
     const std::size_t n = fit.size();
     if (n < 2 || n > kMaxCurvePoints) return fit;
     auto length = [](P3 v) { return std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z); };
@@ -188,7 +190,8 @@ std::vector<P3> throughPoints(const std::vector<P3>& fit, std::optional<P3> star
         const P3 p0 = fit[i], p1 = fit[i + 1], m0 = m[i] * h[i], m1 = m[i + 1] * h[i];
         for (int k = 1; k <= kPiecesPerSpan; ++k) {
             const double t = static_cast<double>(k) / kPiecesPerSpan, t2 = t * t, t3 = t2 * t;
-            out.push_back(p0 * (2 * t3 - 3 * t2 + 1) + m0 * (t3 - 2 * t2 + t) + p1 * (-2 * t3 + 3 * t2) + m1 * (t3 - t2));
+            out.push_back(p0 * (2 * t3 - 3 * t2 + 1) + m0 * (t3 - 2 * t2 + t) + p1 * (-2 * t3 + 3 * t2) +
+                          m1 * (t3 - t2));
         }
     }
     return out;
@@ -218,9 +221,9 @@ void ellipse(const Groups& g, host::db::EntityGraphics& out) {
 void spline(const Groups& g, host::db::EntityGraphics& out) {
     const int flags = static_cast<int>(g.number(70, 0));
     const std::vector<P3> control = g.points(10), fit = g.points(11);
-    std::vector<P3> points = control.empty() ? throughPoints(fit, g.point(12), g.point(13))
-                                             : evaluateSpline(static_cast<int>(g.number(71, 3)), control,
-                                                              g.numbers(40), g.numbers(41));
+    std::vector<P3> points =
+        control.empty() ? throughPoints(fit, g.point(12), g.point(13))
+                        : evaluateSpline(static_cast<int>(g.number(71, 3)), control, g.numbers(40), g.numbers(41));
     if (points.size() >= 2) out.primitives.push_back(polyline(points, (flags & 1) && control.empty()));
 }
 
@@ -229,8 +232,8 @@ void dimension(const Groups& g, const std::function<ZcDbObjectId(const std::stri
     ZcDbObjectId block = blockNamed(g.text(2));
     if (block.isNull()) return;
     const P3 at = g.point(12).value_or(P3{});
-    out.blocks.push_back({block, finite(at) ? ZcGeMatrix3d::translation(ZcGeVector3d(at.x, at.y, at.z))
-                                            : ZcGeMatrix3d::kIdentity});
+    out.blocks.push_back(
+        {block, finite(at) ? ZcGeMatrix3d::translation(ZcGeVector3d(at.x, at.y, at.z)) : ZcGeMatrix3d::kIdentity});
 }
 
 /// TRACE: corners 1, 2, 4, 3 around, as a 2D solid's.
@@ -329,10 +332,20 @@ void mesh(const Groups& g, host::db::EntityGraphics& out) {
         const double v = t->toDouble().value_or(0);
         switch (t->code) {
         case 10: vertices.push_back({v, 0, 0}); break;
-        case 20: if (!vertices.empty()) vertices.back().y = v; break;
-        case 30: if (!vertices.empty()) vertices.back().z = v; break;
-        case 93: list = List::Faces; expected = static_cast<std::size_t>(std::clamp(v, 0.0, 1e7)); break;
-        case 94: list = List::Edges; expected = static_cast<std::size_t>(std::clamp(v, 0.0, 1e7)) * 2; break;
+        case 20:
+            if (!vertices.empty()) vertices.back().y = v;
+            break;
+        case 30:
+            if (!vertices.empty()) vertices.back().z = v;
+            break;
+        case 93:
+            list = List::Faces;
+            expected = static_cast<std::size_t>(std::clamp(v, 0.0, 1e7));
+            break;
+        case 94:
+            list = List::Edges;
+            expected = static_cast<std::size_t>(std::clamp(v, 0.0, 1e7)) * 2;
+            break;
         case 95: list = List::Other; break;
         case 90:
             if (list == List::Faces && faceList.size() < expected) faceList.push_back(static_cast<int>(v));
@@ -343,7 +356,8 @@ void mesh(const Groups& g, host::db::EntityGraphics& out) {
         if (vertices.size() > kMaxMeshItems) return;
     }
     auto edge = [&](int a, int b) {
-        if (a >= 0 && b >= 0 && static_cast<std::size_t>(a) < vertices.size() && static_cast<std::size_t>(b) < vertices.size())
+        if (a >= 0 && b >= 0 && static_cast<std::size_t>(a) < vertices.size() &&
+            static_cast<std::size_t>(b) < vertices.size())
             addEdge(out, vertices[a], vertices[b]);
     };
     if (!edgeList.empty()) {
@@ -413,9 +427,13 @@ void edgeSpline(std::vector<hr::Point2>& points, const std::vector<dxf::Tag>& ta
         case 40: knots.push_back(v); break;
         case 42: weights.push_back(v); break;
         case 10: control.push_back({v, 0, 0}); break;
-        case 20: if (!control.empty()) control.back().y = v; break;
+        case 20:
+            if (!control.empty()) control.back().y = v;
+            break;
         case 11: fit.push_back({v, 0, 0}); break;
-        case 21: if (!fit.empty()) fit.back().y = v; break;
+        case 21:
+            if (!fit.empty()) fit.back().y = v;
+            break;
         default: break;
         }
     }
@@ -504,7 +522,7 @@ void orderLineEdges(std::vector<dxf::HatchEdge>& edges) {
         if (!endMeets && (near(a.x0, a.y0, b.x0, b.y0) || near(a.x0, a.y0, b.x1, b.y1))) flip(edges[0]);
     }
     for (std::size_t i = 1; i < edges.size(); ++i) {
-        const dxf::HatchEdge &prev = edges[i - 1];
+        const dxf::HatchEdge& prev = edges[i - 1];
         dxf::HatchEdge& e = edges[i];
         if (prev.type != Type::Line || e.type != Type::Line) continue;
         if (!near(prev.x1, prev.y1, e.x0, e.y0) && near(prev.x1, prev.y1, e.x1, e.y1)) flip(e);
@@ -549,7 +567,8 @@ host::db::EntityGraphics entityGraphics(const dxf::Entity& e,
     const std::string& type = e.type;
     if (type == "ELLIPSE") ellipse(g, out);
     else if (type == "SPLINE") spline(g, out);
-    else if (type == "DIMENSION" || type == "ARC_DIMENSION" || type == "LARGE_RADIAL_DIMENSION") dimension(g, blockNamed, out);
+    else if (type == "DIMENSION" || type == "ARC_DIMENSION" || type == "LARGE_RADIAL_DIMENSION")
+        dimension(g, blockNamed, out);
     else if (type == "TRACE") trace(g, out);
     else if (type == "3DFACE") face(g, out);
     else if (type == "XLINE") ray(g, true, out);

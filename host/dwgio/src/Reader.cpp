@@ -38,8 +38,8 @@ ZcGePoint3d pt(const dxf::Vec3& v) { return ZcGePoint3d(v.x, v.y, v.z); }
 
 /// A file's lineweight when it is one the format defines, else the fallback.
 ZcDb::LineWeight lineWeight(int value, ZcDb::LineWeight fallback) {
-    static const int kDefined[] = {-3, -2, -1, 0, 5, 9, 13, 15, 18, 20, 25, 30, 35, 40, 50, 53,
-                                   60, 70, 80, 90, 100, 106, 120, 140, 158, 200, 211};
+    static const int kDefined[] = {-3, -2, -1, 0,  5,  9,  13,  15,  18,  20,  25,  30,  35, 40,
+                                   50, 53, 60, 70, 80, 90, 100, 106, 120, 140, 158, 200, 211};
     return std::find(std::begin(kDefined), std::end(kDefined), value) != std::end(kDefined)
                ? static_cast<ZcDb::LineWeight>(value)
                : fallback;
@@ -71,8 +71,10 @@ void keepObjectGroups(ZcDbObject* obj, const dxf::ObjectBase& base) {
             item.code = t.code;
             if (t.code >= 1010 && t.code <= 1013) {
                 ZcGePoint3d p(t.toDouble().value_or(0), 0, 0);
-                if (i + 1 < x.tags.size() && x.tags[i + 1].code == t.code + 10) p.y = x.tags[++i].toDouble().value_or(0);
-                if (i + 1 < x.tags.size() && x.tags[i + 1].code == t.code + 20) p.z = x.tags[++i].toDouble().value_or(0);
+                if (i + 1 < x.tags.size() && x.tags[i + 1].code == t.code + 10)
+                    p.y = x.tags[++i].toDouble().value_or(0);
+                if (i + 1 < x.tags.size() && x.tags[i + 1].code == t.code + 20)
+                    p.z = x.tags[++i].toDouble().value_or(0);
                 item.value = p;
             } else if (t.code >= 1040 && t.code <= 1042) {
                 item.value = t.toDouble().value_or(0);
@@ -95,10 +97,10 @@ struct Reader {
     KeptFile& kept;
     std::map<std::string, ZcDbObjectId> layers, linetypes, styles, blocks;  // folded names
     ZcDbObjectId blockTable;
-    std::uint64_t nextFree = 1;  // handles for objects the file did not have
+    std::uint64_t nextFree = 1;                                        // handles for objects the file did not have
     std::vector<std::pair<ZcDbObjectId, const dxf::Entity*>> leaders;  // to link at the end
-    std::deque<dxf::Entity> leaderSources;  // the leaders' file entities, kept until then
-    std::map<const dxf::Entity*, TableData> tables;  // ACAD_TABLEs read as tables
+    std::deque<dxf::Entity> leaderSources;                             // the leaders' file entities, kept until then
+    std::map<const dxf::Entity*, TableData> tables;                    // ACAD_TABLEs read as tables
 
     static std::string key(const std::string& name) { return narrow(host::db::foldName(widen(name))); }
 
@@ -109,7 +111,8 @@ struct Reader {
         if (es == Zcad::eDuplicateKey || es == Zcad::eNullHandle) {
             // Missing or repeated handle: the object gets a fresh one.
             es = host::db::addObjectWithHandle(&db, obj, ZcDbHandle(nextFree++), owner, id);
-            while (es == Zcad::eDuplicateKey) es = host::db::addObjectWithHandle(&db, obj, ZcDbHandle(nextFree++), owner, id);
+            while (es == Zcad::eDuplicateKey)
+                es = host::db::addObjectWithHandle(&db, obj, ZcDbHandle(nextFree++), owner, id);
         }
         if (es != Zcad::eOk) delete obj;
         return es;
@@ -126,7 +129,10 @@ struct Reader {
                              ZcDbObjectId tableId, ZcDbObjectId& id) {
         if (Zcad::ErrorStatus es = host::db::setRecordNameAsRead(rec, widen(name)); es != Zcad::eOk) {
             delete rec;
-            host::db::setDrawingFileError(widen((es == Zcad::eDuplicateRecordName ? "two records named \"" : "a record name that no drawing may hold: \"") + name + "\"" + (base.handle.empty() ? "" : " (handle " + base.handle + ")")));
+            host::db::setDrawingFileError(
+                widen((es == Zcad::eDuplicateRecordName ? "two records named \""
+                                                        : "a record name that no drawing may hold: \"") +
+                      name + "\"" + (base.handle.empty() ? "" : " (handle " + base.handle + ")")));
             return Zcad::eBadDxfFile;
         }
         keepObjectGroups(rec, base);
@@ -192,7 +198,8 @@ struct Reader {
         t->setWidth(m.width);
         t->setTextHeight(m.height);
         if (m.attachment >= 1 && m.attachment <= 9) t->setAttachment(m.attachment);
-        if (m.direction >= 1 && m.direction <= 5) t->setFlowDirection(static_cast<ZcDbMText::FlowDirection>(m.direction));
+        if (m.direction >= 1 && m.direction <= 5)
+            t->setFlowDirection(static_cast<ZcDbMText::FlowDirection>(m.direction));
         t->setLineSpacingFactor(m.lineSpacing);
         ZcDbObjectId st = find(styles, m.style);
         if (!st.isNull()) t->setTextStyle(st);
@@ -470,7 +477,8 @@ struct Reader {
                 if ((es = add(a, child.handle, id, aid)) != Zcad::eOk) return es;
                 if ((es = host::db::linkEntity(id, aid)) != Zcad::eOk) return es;
             }
-            if (src.seqend) host::db::unmodelledGroups(e).push_back(RawGroup{kBlockEndHandle, widen(src.seqend->handle)});
+            if (src.seqend)
+                host::db::unmodelledGroups(e).push_back(RawGroup{kBlockEndHandle, widen(src.seqend->handle)});
         }
         return host::db::linkEntity(owner, id);
     }
@@ -484,18 +492,22 @@ struct Reader {
 
         Zcad::ErrorStatus es;
         ZcDbObjectId layerTable, ltypeTable, styleTable, appTable, id;
-        if ((es = table<ZcDbLinetypeTable>(doc.tables.linetypes.handle, host::db::Table::Linetype, ltypeTable)) != Zcad::eOk) return es;
+        if ((es = table<ZcDbLinetypeTable>(doc.tables.linetypes.handle, host::db::Table::Linetype, ltypeTable)) !=
+            Zcad::eOk)
+            return es;
         for (const dxf::Linetype& r : doc.tables.linetypes.records) {
             auto* rec = new ZcDbLinetypeTableRecord;
             rec->setComments(widen(r.description).c_str());
             rec->setNumDashes(static_cast<int>(r.pattern.size()));
-            for (std::size_t i = 0; i < r.pattern.size(); ++i) rec->setDashLengthAt(static_cast<int>(i), r.pattern[i].length);
+            for (std::size_t i = 0; i < r.pattern.size(); ++i)
+                rec->setDashLengthAt(static_cast<int>(i), r.pattern[i].length);
             rec->setPatternLength(r.patternLength);
             if ((es = record(rec, r, r.name, ltypeTable, id)) != Zcad::eOk) return es;
             linetypes[key(r.name)] = id;
             kept.linetypePatterns[host::db::peekObject(id)->handle()] = r.pattern;
         }
-        if ((es = table<ZcDbLayerTable>(doc.tables.layers.handle, host::db::Table::Layer, layerTable)) != Zcad::eOk) return es;
+        if ((es = table<ZcDbLayerTable>(doc.tables.layers.handle, host::db::Table::Layer, layerTable)) != Zcad::eOk)
+            return es;
         for (const dxf::Layer& r : doc.tables.layers.records) {
             auto* rec = new ZcDbLayerTableRecord;
             ZcCmColor color;
@@ -517,7 +529,9 @@ struct Reader {
             if ((es = record(rec, r, r.name, layerTable, id)) != Zcad::eOk) return es;
             layers[key(r.name)] = id;
         }
-        if ((es = table<ZcDbTextStyleTable>(doc.tables.styles.handle, host::db::Table::TextStyle, styleTable)) != Zcad::eOk) return es;
+        if ((es = table<ZcDbTextStyleTable>(doc.tables.styles.handle, host::db::Table::TextStyle, styleTable)) !=
+            Zcad::eOk)
+            return es;
         for (const dxf::TextStyle& r : doc.tables.styles.records) {
             // Shape files: a nameless record; kept raw in the document.
             if (r.name.empty()) continue;
@@ -532,12 +546,15 @@ struct Reader {
             if ((es = record(rec, r, r.name, styleTable, id)) != Zcad::eOk) return es;
             styles[key(r.name)] = id;
         }
-        if ((es = table<ZcDbRegAppTable>(doc.tables.appids.handle, host::db::Table::RegApp, appTable)) != Zcad::eOk) return es;
+        if ((es = table<ZcDbRegAppTable>(doc.tables.appids.handle, host::db::Table::RegApp, appTable)) != Zcad::eOk)
+            return es;
         for (const dxf::AppId& r : doc.tables.appids.records)
             if ((es = record(new ZcDbRegAppTableRecord, r, r.name, appTable, id)) != Zcad::eOk) return es;
 
         // Block records first (entities reference blocks by name), then their contents.
-        if ((es = table<ZcDbBlockTable>(doc.tables.blockRecords.handle, host::db::Table::Block, blockTable)) != Zcad::eOk) return es;
+        if ((es = table<ZcDbBlockTable>(doc.tables.blockRecords.handle, host::db::Table::Block, blockTable)) !=
+            Zcad::eOk)
+            return es;
         std::vector<ZcDbObjectId> recordOfBlock(doc.blocks.size());
         std::set<std::string> graphicalBlocks;
         findTables(doc, graphicalBlocks);
@@ -669,7 +686,8 @@ struct Reader {
                 value = p;
             } else if (dxf::valueType(t.code) == dxf::ValueType::Double) {
                 value = t.toDouble().value_or(0);
-            } else if (dxf::valueType(t.code) == dxf::ValueType::Int16 || dxf::valueType(t.code) == dxf::ValueType::Int32 ||
+            } else if (dxf::valueType(t.code) == dxf::ValueType::Int16 ||
+                       dxf::valueType(t.code) == dxf::ValueType::Int32 ||
                        dxf::valueType(t.code) == dxf::ValueType::Bool) {
                 value = static_cast<Zdesk::Int32>(t.toInt().value_or(0));
             } else {

@@ -86,8 +86,12 @@ std::optional<TableData> parseTable(const dxf::Entity& e) {
         }
         switch (tag.code) {
         case 174: cell->autoFit = tag.toInt().value_or(0) != 0; break;
-        case 175: cell->spanColumns = static_cast<int>(std::clamp<std::int64_t>(tag.toInt().value_or(1), 1, 1 << 20)); break;
-        case 176: cell->spanRows = static_cast<int>(std::clamp<std::int64_t>(tag.toInt().value_or(1), 1, 1 << 20)); break;
+        case 175:
+            cell->spanColumns = static_cast<int>(std::clamp<std::int64_t>(tag.toInt().value_or(1), 1, 1 << 20));
+            break;
+        case 176:
+            cell->spanRows = static_cast<int>(std::clamp<std::int64_t>(tag.toInt().value_or(1), 1, 1 << 20));
+            break;
         case 3: chunks += tag.value; break;
         case 1: cell->text = chunks + tag.value; break;
         case 7: cell->style = tag.value; break;
@@ -106,7 +110,8 @@ std::optional<TableData> parseTable(const dxf::Entity& e) {
     };
     if (rows <= 0 || columns <= 0 || static_cast<std::size_t>(rows) * static_cast<std::size_t>(columns) > kMaxCells)
         return std::nullopt;
-    if (t.rowHeights.size() != static_cast<std::size_t>(rows) || t.columnWidths.size() != static_cast<std::size_t>(columns) ||
+    if (t.rowHeights.size() != static_cast<std::size_t>(rows) ||
+        t.columnWidths.size() != static_cast<std::size_t>(columns) ||
         t.cells.size() != t.rowHeights.size() * t.columnWidths.size() || !positive(t.rowHeights) ||
         !positive(t.columnWidths))
         return std::nullopt;

@@ -202,8 +202,8 @@ struct Writer {
             out.data = dxf::Circle{c->thickness(), ocs(c->center(), c->normal()), c->radius(), v3(c->normal())};
         } else if (auto* a = ZcDbArc::cast(e)) {
             out.type = "ARC";
-            out.data = dxf::Arc{a->thickness(), ocs(a->center(), a->normal()), a->radius(), v3(a->normal()),
-                                deg(a->startAngle()), deg(a->endAngle())};
+            out.data = dxf::Arc{a->thickness(),  ocs(a->center(), a->normal()), a->radius(),
+                                v3(a->normal()), deg(a->startAngle()),          deg(a->endAngle())};
         } else if (auto* p = ZcDbPoint::cast(e)) {
             out.type = "POINT";
             dxf::Point d;
@@ -361,7 +361,8 @@ struct Writer {
         if (annotation && !annotation->isErased()) {
             d.annotation = handleText(annotation->handle());
             d.annotationOffset = v3(l.annotationOffset());
-            if (!fromFile || d.creation == 3) d.creation = ZcDbMText::cast(annotation) ? 0 : ZcDbBlockReference::cast(annotation) ? 2 : 1;
+            if (!fromFile || d.creation == 3)
+                d.creation = ZcDbMText::cast(annotation) ? 0 : ZcDbBlockReference::cast(annotation) ? 2 : 1;
         } else {
             d.annotation.clear();
             d.annotationOffset = {};
@@ -372,10 +373,13 @@ struct Writer {
 
     /// The leader's arrow size, scale and arrow block as DSTYLE overrides.
     void leaderOverrides(const ZcDbLeader& l, dxf::Entity& out) const {
-        setDimOverride(out, kDimasz, l.hasDimaszOverride() ? std::optional(dxf::makeTag(1040, l.dimasz())) : std::nullopt);
-        setDimOverride(out, kDimscale, l.hasDimscaleOverride() ? std::optional(dxf::makeTag(1040, l.dimscale())) : std::nullopt);
+        setDimOverride(out, kDimasz,
+                       l.hasDimaszOverride() ? std::optional(dxf::makeTag(1040, l.dimasz())) : std::nullopt);
+        setDimOverride(out, kDimscale,
+                       l.hasDimscaleOverride() ? std::optional(dxf::makeTag(1040, l.dimscale())) : std::nullopt);
         const ZcDbObject* arrow = host::db::peekObject(l.dimldrblk());
-        setDimOverride(out, kDimldrblk, arrow ? std::optional(dxf::Tag(1005, handleText(arrow->handle()))) : std::nullopt);
+        setDimOverride(out, kDimldrblk,
+                       arrow ? std::optional(dxf::Tag(1005, handleText(arrow->handle()))) : std::nullopt);
     }
 
     void entities(const ZcDbBlockTableRecord* btr, dxf::EntityList& out, int paperSpace) {
@@ -543,11 +547,11 @@ struct Writer {
         // Header: the database's variables over those of the file, in the file's groups;
         // variables the file did not have are written when they are DXF header variables.
         static const std::map<std::string, int> kKnownCodes = {
-            {"CLAYER", 8},   {"TEXTSTYLE", 7}, {"CELTYPE", 6},    {"DIMSTYLE", 2},  {"CECOLOR", 62},
-            {"TEXTSIZE", 40}, {"DIMASZ", 40},  {"DIMSCALE", 40},  {"DIMTXT", 40},   {"INSBASE", 10},
-            {"INSUNITS", 70}, {"LTSCALE", 40}, {"CELTSCALE", 40}, {"CELWEIGHT", 370}, {"TILEMODE", 70},
-            {"EXTMIN", 10},  {"EXTMAX", 10},   {"LIMMIN", 10},    {"LIMMAX", 10},   {"LUNITS", 70},
-            {"LUPREC", 70},  {"MEASUREMENT", 70}, {"MIRRTEXT", 70}, {"PDMODE", 70}, {"PDSIZE", 40},
+            {"CLAYER", 8},    {"TEXTSTYLE", 7},    {"CELTYPE", 6},    {"DIMSTYLE", 2},    {"CECOLOR", 62},
+            {"TEXTSIZE", 40}, {"DIMASZ", 40},      {"DIMSCALE", 40},  {"DIMTXT", 40},     {"INSBASE", 10},
+            {"INSUNITS", 70}, {"LTSCALE", 40},     {"CELTSCALE", 40}, {"CELWEIGHT", 370}, {"TILEMODE", 70},
+            {"EXTMIN", 10},   {"EXTMAX", 10},      {"LIMMIN", 10},    {"LIMMAX", 10},     {"LUNITS", 70},
+            {"LUPREC", 70},   {"MEASUREMENT", 70}, {"MIRRTEXT", 70},  {"PDMODE", 70},     {"PDSIZE", 40},
             {"PLINEWID", 40}, {"ATTMODE", 70}};
         for (const auto& [name, value] : host::db::headerVars(&db)) {
             std::string var = "$" + narrow(name);
@@ -563,8 +567,7 @@ struct Writer {
             else if (auto* s = std::get_if<std::wstring>(&value)) {
                 if (name == L"DIMSTYLE" && !doc.tables.dimstyles.find(narrow(*s))) continue;
                 doc.header.setText(var, code, narrow(*s));
-            }
-            else if (auto* p = std::get_if<ZcGePoint3d>(&value)) {
+            } else if (auto* p = std::get_if<ZcGePoint3d>(&value)) {
                 int dims = (old && old->values.size() == 2) || (!old && name.rfind(L"LIM", 0) == 0) ? 2 : 3;
                 doc.header.setPoint(var, v3(*p), dims);
             } else if (auto* id = std::get_if<ZcDbObjectId>(&value)) {

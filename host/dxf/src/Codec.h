@@ -39,12 +39,28 @@ void writeRecord(const BlockRecord& r, TagWriter& w);
 void writeRecord(const RawRecord& r, TagWriter& w);
 
 /// Type name of a table's records ("LAYER" for the layer table, ...).
-template <class R> constexpr std::string_view recordType();
-template <> constexpr std::string_view recordType<Layer>() { return "LAYER"; }
-template <> constexpr std::string_view recordType<Linetype>() { return "LTYPE"; }
-template <> constexpr std::string_view recordType<TextStyle>() { return "STYLE"; }
-template <> constexpr std::string_view recordType<AppId>() { return "APPID"; }
-template <> constexpr std::string_view recordType<BlockRecord>() { return "BLOCK_RECORD"; }
+template <class R>
+constexpr std::string_view recordType();
+template <>
+constexpr std::string_view recordType<Layer>() {
+  return "LAYER";
+}
+template <>
+constexpr std::string_view recordType<Linetype>() {
+  return "LTYPE";
+}
+template <>
+constexpr std::string_view recordType<TextStyle>() {
+  return "STYLE";
+}
+template <>
+constexpr std::string_view recordType<AppId>() {
+  return "APPID";
+}
+template <>
+constexpr std::string_view recordType<BlockRecord>() {
+  return "BLOCK_RECORD";
+}
 
 /// The hatch subclass (boundary paths, pattern lines, seed points).
 const Schema<Hatch>& hatchSchema();

@@ -10,8 +10,7 @@ namespace host::dxf {
 bool sameName(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
   for (std::size_t i = 0; i < a.size(); ++i)
-    if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
-      return false;
+    if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) return false;
   return true;
 }
 
@@ -86,13 +85,9 @@ std::optional<int> Header::measurement() const {
   return static_cast<int>(*i);
 }
 
-void Header::setText(std::string_view name, int code, std::string value) {
-  set(name, {Tag(code, std::move(value))});
-}
+void Header::setText(std::string_view name, int code, std::string value) { set(name, {Tag(code, std::move(value))}); }
 
-void Header::setInteger(std::string_view name, int code, std::int64_t value) {
-  set(name, {makeTag(code, value)});
-}
+void Header::setInteger(std::string_view name, int code, std::int64_t value) { set(name, {makeTag(code, value)}); }
 
 void Header::setPoint(std::string_view name, Vec3 p, int dims) {
   std::vector<Tag> t{makeTag(10, p.x), makeTag(20, p.y)};
@@ -222,7 +217,8 @@ void completeStandardRecords(Document& doc) {
   std::unordered_set<std::string> layers;
   for (const Layer& l : doc.tables.layers.records) layers.insert(nameKey(l.name));
   auto addLayer = [&](const Entity& e) {
-    if (!e.layer.empty() && layers.insert(nameKey(e.layer)).second) doc.tables.layers.records.emplace_back().name = e.layer;
+    if (!e.layer.empty() && layers.insert(nameKey(e.layer)).second)
+      doc.tables.layers.records.emplace_back().name = e.layer;
   };
   auto addLayers = [&](const EntityList& list) {
     for (const Entity& e : list) {
@@ -264,20 +260,19 @@ Document newDocument() {
   vp.type = "VPORT";
   vp.name = "*Active";
   const char* marker = "AcDbViewportTableRecord";
-  vp.extra = {{marker, Tag(100, marker)}, {marker, Tag(2, "*Active")}, {marker, makeTag(70, 0)},
-              {marker, makeTag(10, 0.0)}, {marker, makeTag(20, 0.0)},  {marker, makeTag(11, 1.0)},
-              {marker, makeTag(21, 1.0)}, {marker, makeTag(12, 210.0)}, {marker, makeTag(22, 148.5)},
+  vp.extra = {{marker, Tag(100, marker)},   {marker, Tag(2, "*Active")},  {marker, makeTag(70, 0)},
+              {marker, makeTag(10, 0.0)},   {marker, makeTag(20, 0.0)},   {marker, makeTag(11, 1.0)},
+              {marker, makeTag(21, 1.0)},   {marker, makeTag(12, 210.0)}, {marker, makeTag(22, 148.5)},
               {marker, makeTag(40, 297.0)}, {marker, makeTag(41, 1.414)}, {marker, makeTag(42, 50.0)}};
 
   RawRecord& ds = doc.tables.dimstyles.records.emplace_back();
   ds.type = "DIMSTYLE";
   ds.name = "Standard";
   const char* dm = "AcDbDimStyleTableRecord";
-  ds.extra = {{dm, Tag(100, dm)},        {dm, Tag(2, "Standard")},  {dm, makeTag(70, 0)},
-              {dm, makeTag(40, 1.0)},    {dm, makeTag(41, 2.5)},    {dm, makeTag(42, 0.625)},
-              {dm, makeTag(43, 3.75)},   {dm, makeTag(44, 1.25)},   {dm, makeTag(140, 2.5)},
-              {dm, makeTag(141, 2.5)},   {dm, makeTag(147, 0.625)}, {dm, makeTag(77, 1)},
-              {dm, makeTag(271, 2)},     {dm, makeTag(272, 2)}};
+  ds.extra = {{dm, Tag(100, dm)},      {dm, Tag(2, "Standard")}, {dm, makeTag(70, 0)},      {dm, makeTag(40, 1.0)},
+              {dm, makeTag(41, 2.5)},  {dm, makeTag(42, 0.625)}, {dm, makeTag(43, 3.75)},   {dm, makeTag(44, 1.25)},
+              {dm, makeTag(140, 2.5)}, {dm, makeTag(141, 2.5)},  {dm, makeTag(147, 0.625)}, {dm, makeTag(77, 1)},
+              {dm, makeTag(271, 2)},   {dm, makeTag(272, 2)}};
   doc.tables.dimstyles.headExtra = {Tag(100, "AcDbDimStyleTable")};
 
   doc.addBlock("*Model_Space");

@@ -67,8 +67,7 @@ Entity makeInsert(std::string block, Vec3 position) {
   return makeEntity("INSERT", std::move(i));
 }
 
-Entity makeAttdef(std::string tag, std::string prompt, std::string defaultValue, Vec3 position,
-                  double height) {
+Entity makeAttdef(std::string tag, std::string prompt, std::string defaultValue, Vec3 position, double height) {
   Attrib a;
   a.tag = std::move(tag);
   a.prompt = std::move(prompt);
@@ -96,14 +95,13 @@ std::string Attrib::multilineContents() const {
 
 void Attrib::setMultilineContents(const std::string& contents, bool definition) {
   if (embeddedMText.empty()) {
-    embeddedMText = {makeTag(10, position.x), makeTag(20, position.y), makeTag(30, position.z),
-                     makeTag(40, height),     makeTag(41, 0.0),        makeTag(46, 0.0),
-                     makeTag(71, 1),          makeTag(72, 5),          makeTag(7, style),
-                     makeTag(73, 1),          makeTag(44, 1.0)};
+    embeddedMText = {makeTag(10, position.x), makeTag(20, position.y), makeTag(30, position.z), makeTag(40, height),
+                     makeTag(41, 0.0),        makeTag(46, 0.0),        makeTag(71, 1),          makeTag(72, 5),
+                     makeTag(7, style),       makeTag(73, 1),          makeTag(44, 1.0)};
   }
   // Replace the text groups where they stood (after 72), in chunks of 250 bytes.
-  auto pos = std::find_if(embeddedMText.begin(), embeddedMText.end(),
-                          [](const Tag& t) { return t.code == 1 || t.code == 3; });
+  auto pos =
+      std::find_if(embeddedMText.begin(), embeddedMText.end(), [](const Tag& t) { return t.code == 1 || t.code == 3; });
   std::size_t at = pos - embeddedMText.begin();
   if (pos == embeddedMText.end()) {
     auto after = std::find_if(embeddedMText.begin(), embeddedMText.end(), [](const Tag& t) { return t.code == 72; });

@@ -103,8 +103,7 @@ void writeLeaderVertices(const Leader& l, TagWriter& w) {
 
 std::size_t readEmbedded(Attrib& a, TagSpan tags, std::size_t i, ReadContext&) {
   a.embeddedMText.clear();
-  for (++i; i < tags.size() && tags[i].code != 100 && tags[i].code != 1001; ++i)
-    a.embeddedMText.emplace_back(tags[i]);
+  for (++i; i < tags.size() && tags[i].code != 100 && tags[i].code != 1001; ++i) a.embeddedMText.emplace_back(tags[i]);
   if (a.embeddedMText.empty()) a.embeddedMText.emplace_back(1, "");
   return i;
 }
@@ -348,8 +347,7 @@ void readAs(TagSpan tags, Entity& e, const Schema<T>& schema, ReadContext& ctx) 
 void checkCount(const ReadContext& ctx, std::size_t actual, const Entity& e, TagSpan tags) {
   if (ctx.declared >= 0 && static_cast<std::size_t>(ctx.declared) != actual)
     ctx.log.add(tags.empty() ? 0 : tags.front().line, e.handle,
-                e.type + " announces " + std::to_string(ctx.declared) + " vertices but has " +
-                    std::to_string(actual));
+                e.type + " announces " + std::to_string(ctx.declared) + " vertices but has " + std::to_string(actual));
 }
 
 /// ACAD_TABLE keeps every group; the block name, position and block record are read from them.
@@ -406,9 +404,9 @@ void readEntityBase(TagSpan tags, EntityBase& e, ReadContext& ctx, const Schema<
 namespace {
 
 std::string_view defaultType(const EntityData& d) {
-  static constexpr std::string_view names[] = {"",     "LINE",  "CIRCLE", "ARC",    "POINT",
-                                               "LWPOLYLINE", "TEXT", "MTEXT", "INSERT", "ATTRIB",
-                                               "LEADER", "SOLID", "HATCH", "ACAD_TABLE"};
+  static constexpr std::string_view names[] = {"",           "LINE",  "CIRCLE", "ARC",       "POINT",
+                                               "LWPOLYLINE", "TEXT",  "MTEXT",  "INSERT",    "ATTRIB",
+                                               "LEADER",     "SOLID", "HATCH",  "ACAD_TABLE"};
   return names[d.index()];
 }
 

@@ -15,9 +15,7 @@ std::size_t readEdge(HatchEdge& e, TagSpan t, std::size_t i) {
     if (at(t, i, code)) out = t[i++].real;
   };
   switch (e.type) {
-    case HatchEdge::Type::Line:
-      take(10, e.x0), take(20, e.y0), take(11, e.x1), take(21, e.y1);
-      break;
+    case HatchEdge::Type::Line: take(10, e.x0), take(20, e.y0), take(11, e.x1), take(21, e.y1); break;
     case HatchEdge::Type::Arc:
       take(10, e.x0), take(20, e.y0), take(40, e.radius), take(50, e.startAngle), take(51, e.endAngle);
       if (at(t, i, 73)) e.counterClockwise = static_cast<int>(t[i++].integer);
@@ -30,9 +28,8 @@ std::size_t readEdge(HatchEdge& e, TagSpan t, std::size_t i) {
     case HatchEdge::Type::Spline:
       for (; i < t.size(); ++i) {
         int c = t[i].code;
-        bool splineCode = c == 94 || c == 73 || c == 74 || c == 95 || c == 96 || c == 40 ||
-                          c == 42 || c == 10 || c == 20 || c == 11 || c == 21 || c == 12 ||
-                          c == 22 || c == 13 || c == 23;
+        bool splineCode = c == 94 || c == 73 || c == 74 || c == 95 || c == 96 || c == 40 || c == 42 || c == 10 ||
+                          c == 20 || c == 11 || c == 21 || c == 12 || c == 22 || c == 13 || c == 23;
         // 97 is the fit point count here, unless it is the path's source object count.
         if (c == 97 && i + 1 < t.size()) {
           int n = t[i + 1].code;
@@ -65,8 +62,9 @@ std::size_t readPaths(Hatch& h, TagSpan t, std::size_t i, ReadContext& ctx) {
         if (at(t, i, 42)) v.bulge = t[i++].real;
       }
       if (static_cast<std::int64_t>(p.vertices.size()) != n)
-        ctx.log.add(line, ctx.handle, "hatch path announces " + std::to_string(n) + " vertices but has " +
-                                          std::to_string(p.vertices.size()));
+        ctx.log.add(line, ctx.handle,
+                    "hatch path announces " + std::to_string(n) + " vertices but has " +
+                        std::to_string(p.vertices.size()));
     } else {
       std::int64_t n = at(t, i, 93) ? t[i++].integer : 0;
       for (std::int64_t k = 0; k < n && at(t, i, 72); ++k) {
@@ -80,8 +78,8 @@ std::size_t readPaths(Hatch& h, TagSpan t, std::size_t i, ReadContext& ctx) {
         i = readEdge(e, t, i);
       }
       if (static_cast<std::int64_t>(p.edges.size()) != n)
-        ctx.log.add(line, ctx.handle, "hatch path announces " + std::to_string(n) + " edges but has " +
-                                          std::to_string(p.edges.size()));
+        ctx.log.add(line, ctx.handle,
+                    "hatch path announces " + std::to_string(n) + " edges but has " + std::to_string(p.edges.size()));
     }
     if (at(t, i, 97)) {
       std::int64_t n = t[i++].integer;
@@ -90,8 +88,8 @@ std::size_t readPaths(Hatch& h, TagSpan t, std::size_t i, ReadContext& ctx) {
     ++read;
   }
   if (read != count)
-    ctx.log.add(line, ctx.handle, "hatch announces " + std::to_string(count) + " boundary paths but has " +
-                                      std::to_string(read));
+    ctx.log.add(line, ctx.handle,
+                "hatch announces " + std::to_string(count) + " boundary paths but has " + std::to_string(read));
   return i;
 }
 
@@ -117,9 +115,7 @@ void writeEdge(const HatchEdge& e, TagWriter& w) {
       w.write(51, e.endAngle);
       w.write(73, e.counterClockwise);
       break;
-    case HatchEdge::Type::Spline:
-      w.write(e.splineTags);
-      break;
+    case HatchEdge::Type::Spline: w.write(e.splineTags); break;
   }
 }
 

@@ -30,7 +30,9 @@ bool convertPolyline(Entity& e) {
       case 100:
         if (t.value != "AcDb2dPolyline") return false;
         break;
-      case 66: case 10: case 20: break;
+      case 66:
+      case 10:
+      case 20: break;
       case 30: lw.elevation = d; break;
       case 39: lw.thickness = d; break;
       case 40: defStart = d; break;
@@ -39,11 +41,14 @@ bool convertPolyline(Entity& e) {
       case 210: lw.extrusion.x = d; break;
       case 220: lw.extrusion.y = d; break;
       case 230: lw.extrusion.z = d; break;
-      case 71: case 72: case 73: case 74: case 75:
+      case 71:
+      case 72:
+      case 73:
+      case 74:
+      case 75:
         if (d != 0) return false;
         break;
-      default:
-        return false;
+      default: return false;
     }
   }
   if (flags & ~(1 | 128)) return false;  // fitted, 3D, mesh or polyface
@@ -70,8 +75,7 @@ bool convertPolyline(Entity& e) {
         case 70:
           if (d != 0) return false;
           break;
-        default:
-          return false;
+        default: return false;
       }
     }
   }

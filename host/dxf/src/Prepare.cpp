@@ -108,10 +108,13 @@ void addRecordMarkers(Table<RawRecord>& table) {
 void ensureStandardRecords(Document& d) {
   Document fresh = newDocument();
   ensureLinetypes(d);
-  if (!d.tables.layers.find("0")) d.tables.layers.records.insert(d.tables.layers.records.begin(), *fresh.tables.layers.find("0"));
+  if (!d.tables.layers.find("0"))
+    d.tables.layers.records.insert(d.tables.layers.records.begin(), *fresh.tables.layers.find("0"));
   if (!d.tables.styles.find("Standard")) d.addTextStyle("Standard");
-  if (!d.tables.appids.find("ACAD")) d.tables.appids.records.insert(d.tables.appids.records.begin(), *fresh.tables.appids.find("ACAD"));
-  if (!d.tables.dimstyles.find("Standard")) d.tables.dimstyles.records.push_back(*fresh.tables.dimstyles.find("Standard"));
+  if (!d.tables.appids.find("ACAD"))
+    d.tables.appids.records.insert(d.tables.appids.records.begin(), *fresh.tables.appids.find("ACAD"));
+  if (!d.tables.dimstyles.find("Standard"))
+    d.tables.dimstyles.records.push_back(*fresh.tables.dimstyles.find("Standard"));
   if (d.tables.vports.records.empty()) d.tables.vports.records.push_back(fresh.tables.vports.records.front());
   auto& dh = d.tables.dimstyles.headExtra;
   if (std::none_of(dh.begin(), dh.end(), [](const Tag& t) { return t.code == 100; }))
@@ -141,8 +144,9 @@ void ensureStandardRecords(Document& d) {
   }
   // Model and paper space records first, as AutoCAD writes them.
   auto& recs = d.tables.blockRecords.records;
-  std::stable_partition(recs.begin(), recs.end(),
-                        [](const BlockRecord& r) { return sameName(r.name, "*Model_Space") || sameName(r.name, "*Paper_Space"); });
+  std::stable_partition(recs.begin(), recs.end(), [](const BlockRecord& r) {
+    return sameName(r.name, "*Model_Space") || sameName(r.name, "*Paper_Space");
+  });
 }
 
 /// Layers, linetypes, text styles and applications that entities use but the tables lack.
@@ -300,7 +304,8 @@ void resolveDimstyleReferences(Document& d) {
       if (code < 340 || code > 347 || isHandle(x.tag.value)) return false;
       if (x.tag.value.empty()) return true;
       if (!built) {
-        styles = handles(d.tables.styles), blocks = handles(d.tables.blockRecords), linetypes = handles(d.tables.linetypes);
+        styles = handles(d.tables.styles), blocks = handles(d.tables.blockRecords),
+        linetypes = handles(d.tables.linetypes);
         built = true;
       }
       const auto& names = code == 340 ? styles : code <= 344 ? blocks : linetypes;

@@ -11,8 +11,7 @@ namespace host::dxf::detail {
 
 class ProblemLog {
 public:
-  ProblemLog(Document& doc, bool strict, std::size_t limit)
-      : doc_(doc), strict_(strict), limit_(limit) {}
+  ProblemLog(Document& doc, bool strict, std::size_t limit) : doc_(doc), strict_(strict), limit_(limit) {}
 
   /// Records a problem; in strict mode the first one becomes the read's failure.
   void add(std::uint32_t line, std::string_view handle, std::string message, ErrorCode code = ErrorCode::Structure) {

@@ -23,8 +23,7 @@ using namespace detail;
 
 class DocumentReader {
 public:
-  DocumentReader(std::string_view buffer, Document& doc, ProblemLog& log, const ReadOptions& options,
-                 bool converted)
+  DocumentReader(std::string_view buffer, Document& doc, ProblemLog& log, const ReadOptions& options, bool converted)
       : doc_(doc), log_(log), in_(buffer, log) {
     if (options.progress) in_.setProgress(options.progress, buffer.size());
     if (options.passed && !converted) in_.setPassed(options.passed);
@@ -47,7 +46,8 @@ private:
   void readObjects();
   void readThumbnail();
   void readUnknown(std::string name);
-  template <class R> void readTable(Table<R>& table, std::string_view type);
+  template <class R>
+  void readTable(Table<R>& table, std::string_view type);
 
   /// Entity sequence assembly: INSERT + ATTRIB... + SEQEND, POLYLINE + VERTEX... + SEQEND.
   void addEntity(EntityList& list);
@@ -61,8 +61,7 @@ private:
 
 bool DocumentReader::nextInSection(std::string_view section) {
   if (!in_.next()) {
-    log_.add(in_.line(), {}, "section " + std::string(section) + " is not closed (end of file)",
-             ErrorCode::Truncated);
+    log_.add(in_.line(), {}, "section " + std::string(section) + " is not closed (end of file)", ErrorCode::Truncated);
     return false;
   }
   if (in_.is("ENDSEC")) return false;
@@ -207,8 +206,7 @@ void DocumentReader::closeParent(EntityList& list, bool complain) {
   if (!parentOpen_) return;
   parentOpen_ = false;
   Entity& p = list.back();
-  bool wantsSeqend = p.type == "POLYLINE" || !p.children.empty() ||
-                     (p.get<Insert>() && p.get<Insert>()->attribsFollow);
+  bool wantsSeqend = p.type == "POLYLINE" || !p.children.empty() || (p.get<Insert>() && p.get<Insert>()->attribsFollow);
   if (complain && wantsSeqend && !p.seqend) problem(p.type + " without SEQEND");
   if (p.type == "POLYLINE") convertPolyline(p);
 }
@@ -295,8 +293,7 @@ void DocumentReader::readThumbnail() {
       log_.add(t.line, {}, "bad thumbnail data", ErrorCode::InvalidValue);
   }
   if (size >= 0 && static_cast<std::size_t>(size) != doc_.thumbnail.size())
-    problem("thumbnail announces " + std::to_string(size) + " bytes but has " +
-            std::to_string(doc_.thumbnail.size()));
+    problem("thumbnail announces " + std::to_string(size) + " bytes but has " + std::to_string(doc_.thumbnail.size()));
   while (nextInSection("THUMBNAILIMAGE")) problem("record in THUMBNAILIMAGE skipped");
 }
 

@@ -6,14 +6,9 @@ namespace host::dxf::detail {
 bool RecordStream::nextTag(TagView& t) {
   while (!ended_ && !log_.failed()) {
     switch (reader_.next(t)) {
-      case TagReader::Result::Tag:
-        return true;
-      case TagReader::Result::End:
-        ended_ = true;
-        return false;
-      case TagReader::Result::BadCode:
-        defer(reader_.error());
-        break;
+      case TagReader::Result::Tag: return true;
+      case TagReader::Result::End: ended_ = true; return false;
+      case TagReader::Result::BadCode: defer(reader_.error()); break;
       case TagReader::Result::BadValue:
         // A name where a handle belongs is kept as text: R12 DIMSTYLE records use group 5 for
         // an arrow block name, so group 5 is judged by the record reader, which knows the record.

@@ -23,7 +23,7 @@ using TagSpan = std::span<const TagView>;
 /// What a hook or the generic loop may need besides the tags.
 struct ReadContext {
   ProblemLog& log;
-  std::string_view handle;  ///< handle of the record being read, for problem reports
+  std::string_view handle;     ///< handle of the record being read, for problem reports
   std::int64_t declared = -1;  ///< a count announced by one group and checked by another
 };
 
@@ -44,8 +44,8 @@ struct Chunks {
 enum class Emit : std::uint8_t { Always, NonDefault };
 
 template <class T>
-using Member = std::variant<double T::*, int T::*, std::string T::*, Vec3 T::*,
-                            std::optional<std::int32_t> T::*, Chunks<T>, Hook<T>>;
+using Member = std::variant<double T::*, int T::*, std::string T::*, Vec3 T::*, std::optional<std::int32_t> T::*,
+                            Chunks<T>, Hook<T>>;
 
 template <class T>
 struct Field {
@@ -53,7 +53,7 @@ struct Field {
   Member<T> member;
   Emit emit = Emit::Always;
   bool (*when)(const T&) = nullptr;  ///< the group is written only when this holds
-  int dims = 3;                       ///< points: 2 = x and y only
+  int dims = 3;                      ///< points: 2 = x and y only
 };
 
 template <class T>
@@ -85,8 +85,7 @@ struct Schema {
   std::uint32_t maskFor(std::string_view marker) const {
     std::uint32_t m = 0;
     for (std::size_t s = 0; s < subclasses.size(); ++s)
-      if (subclasses[s].marker == marker || (subclasses[s].alias && marker == subclasses[s].alias))
-        m |= 1u << s;
+      if (subclasses[s].marker == marker || (subclasses[s].alias && marker == subclasses[s].alias)) m |= 1u << s;
     return m;
   }
   std::uint32_t allMask() const { return subclasses.empty() ? 0 : (1u << subclasses.size()) - 1; }
@@ -125,9 +124,7 @@ int matchKind(const Field<T>& f, int code) {
       f.member);
 }
 
-inline double realOf(const TagView& t) {
-  return t.type == ValueType::Double ? t.real : static_cast<double>(t.integer);
-}
+inline double realOf(const TagView& t) { return t.type == ValueType::Double ? t.real : static_cast<double>(t.integer); }
 inline int intOf(const TagView& t) {
   if (t.type == ValueType::Double) {
     double r = std::clamp(t.real, -2147483648.0, 2147483647.0);
@@ -205,7 +202,7 @@ inline constexpr int kMaxXDataNesting = 16;
 
 /// Options of one record kind.
 struct RecordKind {
-  int handleCode = 5;   ///< 105 for DIMSTYLE
+  int handleCode = 5;  ///< 105 for DIMSTYLE
   bool hasOwner = true;
 };
 
@@ -213,8 +210,8 @@ struct RecordKind {
 /// subclass of `obj`) and `schemaState` (the type's own subclasses). Groups no field takes go to
 /// obj.extra with their subclass; 102 groups to obj.appData; 1001 and after to obj.xdata.
 template <class B, class S>
-void readRecord(TagSpan tags, ObjectBase& obj, PartState<B>& base, PartState<S>& schemaState,
-                ReadContext& ctx, RecordKind kind = {}) {
+void readRecord(TagSpan tags, ObjectBase& obj, PartState<B>& base, PartState<S>& schemaState, ReadContext& ctx,
+                RecordKind kind = {}) {
   bool markers = false;
   for (const TagView& t : tags)
     if (t.code == 100) {
@@ -262,8 +259,8 @@ void readRecord(TagSpan tags, ObjectBase& obj, PartState<B>& base, PartState<S>&
             }
           }
           if (tags[i].code < 1000) {
-            ctx.log.add(tags[i].line, ctx.handle, "group " + std::to_string(tags[i].code) +
-                                                       " inside extended data moved out of it");
+            ctx.log.add(tags[i].line, ctx.handle,
+                        "group " + std::to_string(tags[i].code) + " inside extended data moved out of it");
             obj.extra.push_back({std::string(subclass), Tag(tags[i])});
             continue;
           }
@@ -274,8 +271,8 @@ void readRecord(TagSpan tags, ObjectBase& obj, PartState<B>& base, PartState<S>&
           for (; depth > 0; --depth) x.tags.emplace_back(1002, "}");
         }
         if (deepest > kMaxXDataNesting)
-          ctx.log.add(line, ctx.handle, "extended data of " + x.app + " nests {} groups deeper than " +
-                                            std::to_string(kMaxXDataNesting));
+          ctx.log.add(line, ctx.handle,
+                      "extended data of " + x.app + " nests {} groups deeper than " + std::to_string(kMaxXDataNesting));
       }
       break;
     }
@@ -374,8 +371,8 @@ bool knows(const Schema<T>& s, std::string_view marker) {
 /// Writes one record: 0 type, handle, 102 groups, owner, the subclasses of `base` then of
 /// `schemaState` (each with its extra groups), extra groups of other subclasses, the trailer, xdata.
 template <class B, class S>
-void writeRecord(std::string_view type, const ObjectBase& obj, const Schema<B>& bs, const B& b,
-                 const Schema<S>& ss, const S& s, TagWriter& w, RecordKind kind = {}) {
+void writeRecord(std::string_view type, const ObjectBase& obj, const Schema<B>& bs, const B& b, const Schema<S>& ss,
+                 const S& s, TagWriter& w, RecordKind kind = {}) {
   w.write(0, type);
   if (!obj.handle.empty()) w.write(kind.handleCode, obj.handle);
   w.write(obj.appData);

@@ -84,11 +84,11 @@ RawObject layout(const std::string& handle, const std::string& owner, const std:
 RawObject mlineStyle(const std::string& handle, const std::string& owner) {
   RawObject o;
   o.type = "MLINESTYLE";
-  o.tags = {Tag(5, handle),       Tag(102, "{ACAD_REACTORS"), Tag(330, owner),  Tag(102, "}"),
-            Tag(330, owner),      Tag(100, "AcDbMlineStyle"), Tag(2, "Standard"), makeTag(70, 0),
-            Tag(3, ""),           makeTag(62, 256),           makeTag(51, 90.0),  makeTag(52, 90.0),
-            makeTag(71, 2),       makeTag(49, 0.5),           makeTag(62, 256),   Tag(6, "BYLAYER"),
-            makeTag(49, -0.5),    makeTag(62, 256),           Tag(6, "BYLAYER")};
+  o.tags = {Tag(5, handle),    Tag(102, "{ACAD_REACTORS"), Tag(330, owner),    Tag(102, "}"),
+            Tag(330, owner),   Tag(100, "AcDbMlineStyle"), Tag(2, "Standard"), makeTag(70, 0),
+            Tag(3, ""),        makeTag(62, 256),           makeTag(51, 90.0),  makeTag(52, 90.0),
+            makeTag(71, 2),    makeTag(49, 0.5),           makeTag(62, 256),   Tag(6, "BYLAYER"),
+            makeTag(49, -0.5), makeTag(62, 256),           Tag(6, "BYLAYER")};
   return o;
 }
 
@@ -132,8 +132,8 @@ void addStandardObjects(Document& doc, const HandleSource& h) {
   }
   std::string rootHandle = h(), group = h(), mline = h(), mlineStd = h(), plot = h(), normal = h();
   std::vector<RawObject> out;
-  out.push_back(dictionary(rootHandle, "0", {{"ACAD_GROUP", group}, {"ACAD_MLINESTYLE", mline},
-                                             {"ACAD_PLOTSTYLENAME", plot}}, false));
+  out.push_back(dictionary(rootHandle, "0",
+                           {{"ACAD_GROUP", group}, {"ACAD_MLINESTYLE", mline}, {"ACAD_PLOTSTYLENAME", plot}}, false));
   out.push_back(dictionary(group, rootHandle, {}));
   out.push_back(dictionary(mline, rootHandle, {{"Standard", mlineStd}}));
   out.push_back(mlineStyle(mlineStd, mline));
@@ -185,8 +185,8 @@ void addRequiredClasses(Document& doc) {
     if (!used.count(k.dxf) || have.count(k.dxf)) continue;
     RawObject c;
     c.type = "CLASS";
-    c.tags = {Tag(1, k.dxf),          Tag(2, k.cpp),    Tag(3, k.app),    makeTag(90, k.flags),
-              makeTag(91, 0),         makeTag(280, 0),  makeTag(281, k.entity)};
+    c.tags = {Tag(1, k.dxf),  Tag(2, k.cpp),   Tag(3, k.app),         makeTag(90, k.flags),
+              makeTag(91, 0), makeTag(280, 0), makeTag(281, k.entity)};
     doc.classes.push_back(std::move(c));
   }
 }

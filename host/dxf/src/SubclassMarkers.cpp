@@ -16,7 +16,8 @@ struct Part {
 
 /// Groups of the common entity subclass that the entity schema does not model.
 bool isEntityCode(int code) {
-  static constexpr std::array kCodes{6, 8, 48, 60, 62, 67, 92, 160, 284, 310, 347, 348, 370, 380, 390, 410, 420, 430, 440};
+  static constexpr std::array kCodes{6,   8,   48,  60,  62,  67,  92,  160, 284, 310,
+                                     347, 348, 370, 380, 390, 410, 420, 430, 440};
   return std::find(kCodes.begin(), kCodes.end(), code) != kCodes.end();
 }
 
@@ -36,9 +37,12 @@ int intGroup(const Entity& e, int code) {
 }
 
 std::vector<Part> dimensionParts(int type) {
-  std::vector<Part> parts{{"AcDbDimension", {280, 2, 3, 10, 11, 12, 70, 71, 72, 41, 42, 73, 74, 75, 1, 52, 53, 51, 210}}};
+  std::vector<Part> parts{
+      {"AcDbDimension", {280, 2, 3, 10, 11, 12, 70, 71, 72, 41, 42, 73, 74, 75, 1, 52, 53, 51, 210}}};
   switch (type & 15) {
-    case 0: parts.push_back({"AcDbAlignedDimension", {13, 14, 50}}), parts.push_back({"AcDbRotatedDimension", {}}); break;
+    case 0:
+      parts.push_back({"AcDbAlignedDimension", {13, 14, 50}}), parts.push_back({"AcDbRotatedDimension", {}});
+      break;
     case 1: parts.push_back({"AcDbAlignedDimension", {13, 14, 50}}); break;
     case 2: parts.push_back({"AcDb2LineAngularDimension", {13, 14, 15, 16}}); break;
     case 3: parts.push_back({"AcDbDiametricDimension", {15, 40}}); break;
@@ -72,8 +76,7 @@ std::vector<Part> partsOf(const Entity& e, const Entity* parent) {
   if (t == "3DFACE") return {{"AcDbFace", {10, 11, 12, 13, 70}}};
   if (t == "TRACE") return {{"AcDbTrace", {10, 11, 12, 13, 39, 210}}};
   if (t == "SHAPE") return {{"AcDbShape", {39, 10, 40, 2, 50, 41, 51, 210}}};
-  if (t == "POLYLINE")
-    return {{polylineMarker(intGroup(e, 70)), {66, 10, 39, 70, 40, 41, 71, 72, 73, 74, 75, 210}}};
+  if (t == "POLYLINE") return {{polylineMarker(intGroup(e, 70)), {66, 10, 39, 70, 40, 41, 71, 72, 73, 74, 75, 210}}};
   if (t == "VERTEX") {
     const int parentFlags = parent && parent->type == "POLYLINE" ? intGroup(*parent, 70) : 0;
     return {{"AcDbVertex", {}},
@@ -102,7 +105,8 @@ bool addSubclassMarkers(Entity& e, const Entity* parent) {
     }
     const int code = pointCode(x.tag.code);
     std::size_t k = 0;
-    while (k < parts.size() && std::find(parts[k].codes.begin(), parts[k].codes.end(), code) == parts[k].codes.end()) ++k;
+    while (k < parts.size() && std::find(parts[k].codes.begin(), parts[k].codes.end(), code) == parts[k].codes.end())
+      ++k;
     // A group no subclass names stays with the entity's own data, after what is known.
     if (k == parts.size()) k = parts.size() - 1;
     placed[k].push_back({std::string(parts[k].marker), std::move(x.tag)});

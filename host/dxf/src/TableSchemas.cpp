@@ -49,10 +49,9 @@ const Schema<Linetype>& linetypeSchema() {
          {70, &Linetype::flags},
          {3, &Linetype::description},
          {72, &Linetype::alignment},
-         {73, Hook<Linetype>{[](Linetype&, TagSpan, std::size_t i, ReadContext&) { return i + 1; },
-                             [](const Linetype& lt, TagWriter& w) {
-                               w.write(73, static_cast<int>(lt.pattern.size()));
-                             }}},
+         {73,
+          Hook<Linetype>{[](Linetype&, TagSpan, std::size_t i, ReadContext&) { return i + 1; },
+                         [](const Linetype& lt, TagWriter& w) { w.write(73, static_cast<int>(lt.pattern.size())); }}},
          {40, &Linetype::patternLength},
          {49, Hook<Linetype>{readLinetypeElements, writeLinetypeElements}}}}});
   return s;
@@ -85,16 +84,15 @@ std::size_t readPreview(BlockRecord& r, TagSpan tags, std::size_t i, ReadContext
 }
 
 const Schema<BlockRecord>& blockRecordSchema() {
-  static const Schema<BlockRecord> s(
-      {{"AcDbBlockTableRecord",
-        {{2, &BlockRecord::name},
-         {340, &BlockRecord::layout},
-         {70, &BlockRecord::insertUnits, E::NonDefault},
-         {280, &BlockRecord::explodable},
-         {281, &BlockRecord::scalable},
-         {310, Hook<BlockRecord>{readPreview, [](const BlockRecord& r, TagWriter& w) {
-                                   w.writeBinary(310, r.preview);
-                                 }}}}}});
+  static const Schema<BlockRecord> s({{"AcDbBlockTableRecord",
+                                       {{2, &BlockRecord::name},
+                                        {340, &BlockRecord::layout},
+                                        {70, &BlockRecord::insertUnits, E::NonDefault},
+                                        {280, &BlockRecord::explodable},
+                                        {281, &BlockRecord::scalable},
+                                        {310, Hook<BlockRecord>{readPreview, [](const BlockRecord& r, TagWriter& w) {
+                                                                  w.writeBinary(310, r.preview);
+                                                                }}}}}});
   return s;
 }
 

@@ -99,21 +99,15 @@ bool isHandle(std::string_view text) {
 
 bool parseValue(ValueType type, std::string_view text, double& real, std::int64_t& integer) {
   switch (type) {
-    case ValueType::String:
-      return true;
-    case ValueType::Double:
-      return parseReal(text, real);
-    case ValueType::Int16:
-      return parseInt(text, integer) && integer >= -32768 && integer <= 65535;
+    case ValueType::String: return true;
+    case ValueType::Double: return parseReal(text, real);
+    case ValueType::Int16: return parseInt(text, integer) && integer >= -32768 && integer <= 65535;
     case ValueType::Int32:
       return parseInt(text, integer) && integer >= std::numeric_limits<std::int32_t>::min() &&
              integer <= std::numeric_limits<std::uint32_t>::max();
-    case ValueType::Int64:
-      return parseInt(text, integer);
-    case ValueType::Bool:
-      return parseInt(text, integer) && (integer == 0 || integer == 1);
-    case ValueType::Handle:
-      return isHandle(text);
+    case ValueType::Int64: return parseInt(text, integer);
+    case ValueType::Bool: return parseInt(text, integer) && (integer == 0 || integer == 1);
+    case ValueType::Handle: return isHandle(text);
     case ValueType::Binary: {
       text = trim(text);
       if (text.size() % 2) return false;
@@ -121,8 +115,7 @@ bool parseValue(ValueType type, std::string_view text, double& real, std::int64_
         if (hexDigit(c) < 0) return false;
       return true;
     }
-    case ValueType::Invalid:
-      return false;
+    case ValueType::Invalid: return false;
   }
   return false;
 }

@@ -44,16 +44,14 @@ TagReader::Result TagReader::next(TagView& out) {
   std::uint32_t codeLineNo = line_;
   if (!readLine(codeLine)) return Result::End;
   if (!readLine(valueLine)) {
-    error_ = Status(ErrorCode::Truncated, "group code without a value at the end of the file",
-                    codeLineNo);
+    error_ = Status(ErrorCode::Truncated, "group code without a value at the end of the file", codeLineNo);
     return Result::Truncated;
   }
   int code = 0;
   ValueType type = ValueType::Invalid;
   if (parseCode(codeLine, code)) type = valueType(code);
   if (type == ValueType::Invalid) {
-    error_ = Status(ErrorCode::InvalidGroupCode, "invalid group code '" + excerpt(codeLine) + "'",
-                    codeLineNo);
+    error_ = Status(ErrorCode::InvalidGroupCode, "invalid group code '" + excerpt(codeLine) + "'", codeLineNo);
     return Result::BadCode;
   }
   out.code = code;
@@ -63,9 +61,7 @@ TagReader::Result TagReader::next(TagView& out) {
   if (type == ValueType::String) return Result::Tag;
   if (!parseValue(type, valueLine, out.real, out.integer)) {
     error_ = Status(ErrorCode::InvalidValue,
-                    "value '" + excerpt(valueLine) + "' does not fit group code " +
-                        std::to_string(code),
-                    codeLineNo);
+                    "value '" + excerpt(valueLine) + "' does not fit group code " + std::to_string(code), codeLineNo);
     out.type = ValueType::String;
     return Result::BadValue;
   }
@@ -79,13 +75,9 @@ Expected<std::vector<Tag>> readTags(std::string_view buffer) {
   TagView tag;
   for (;;) {
     switch (reader.next(tag)) {
-      case TagReader::Result::Tag:
-        tags.emplace_back(tag);
-        break;
-      case TagReader::Result::End:
-        return tags;
-      default:
-        return reader.error();
+      case TagReader::Result::Tag: tags.emplace_back(tag); break;
+      case TagReader::Result::End: return tags;
+      default: return reader.error();
     }
   }
 }

@@ -18,8 +18,8 @@ std::string headerValue(std::string_view buffer, std::string_view name) {
   std::string_view head = buffer.substr(0, 1 << 16);
   std::size_t at = head.find(name);
   if (at == std::string_view::npos) return {};
-  TagReader r(buffer.substr(buffer.find('\n', at) == std::string_view::npos ? buffer.size()
-                                                                            : buffer.find('\n', at) + 1));
+  TagReader r(
+      buffer.substr(buffer.find('\n', at) == std::string_view::npos ? buffer.size() : buffer.find('\n', at) + 1));
   TagView t;
   if (r.next(t) != TagReader::Result::Tag) return {};
   std::string v(t.value);
@@ -30,10 +30,10 @@ std::string headerValue(std::string_view buffer, std::string_view name) {
 }  // namespace
 
 std::string cp1252ToUtf8(std::string_view in) {
-  static const unsigned short high[32] = {
-      0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-      0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-      0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+  static const unsigned short high[32] = {0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                                          0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
+                                          0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                                          0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
   std::string out;
   out.reserve(in.size() + in.size() / 16);
   for (char ch : in) {
@@ -117,7 +117,10 @@ std::string decodeUnicodeEscapes(std::string_view in) {
       bool hex = true;
       for (std::size_t k = 3; k < 7; ++k) {
         char h = in[i + k];
-        int d = h >= '0' && h <= '9' ? h - '0' : h >= 'A' && h <= 'F' ? h - 'A' + 10 : h >= 'a' && h <= 'f' ? h - 'a' + 10 : -1;
+        int d = h >= '0' && h <= '9'   ? h - '0'
+                : h >= 'A' && h <= 'F' ? h - 'A' + 10
+                : h >= 'a' && h <= 'f' ? h - 'a' + 10
+                                       : -1;
         if (d < 0) {
           hex = false;
           break;
@@ -139,7 +142,8 @@ std::string decodeUnicodeEscapes(std::string_view in) {
 std::string transcodeIfNeeded(std::string_view buffer, std::string& out) {
   std::string version = headerValue(buffer, "$ACADVER");
   if (version.empty() || version >= "AC1021") return {};
-  bool high = false, escapes = buffer.find("\\U+") != std::string_view::npos || buffer.find("\\u+") != std::string_view::npos;
+  bool high = false,
+       escapes = buffer.find("\\U+") != std::string_view::npos || buffer.find("\\u+") != std::string_view::npos;
   for (char c : buffer)
     if (static_cast<unsigned char>(c) >= 0x80) {
       high = true;

@@ -223,7 +223,8 @@ void DialogWindows::sync() {
             int x = 0, y = 0, w = 0, h = 0;
             gtk_window_get_position(GTK_WINDOW(gui_.window), &x, &y);
             gtk_window_get_size(GTK_WINDOW(gui_.window), &w, &h);
-            gtk_window_move(GTK_WINDOW(shown->window), x + std::max(0, (w - width) / 2), y + std::max(0, (h - height) / 2));
+            gtk_window_move(GTK_WINDOW(shown->window), x + std::max(0, (w - width) / 2),
+                            y + std::max(0, (h - height) / 2));
         }
         if (!gtk_widget_get_visible(shown->window)) {
             gtk_widget_show_all(shown->window);

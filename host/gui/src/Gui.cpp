@@ -284,7 +284,8 @@ void onActivate(GtkEntry* entry, gpointer data) {
 // The history keeps its last line in view as lines arrive (once their size is known).
 void onHistorySized(GtkWidget* widget, GdkRectangle*, gpointer) {
     GtkAdjustment* adjustment = gtk_scrollable_get_vadjustment(GTK_SCROLLABLE(widget));
-    gtk_adjustment_set_value(adjustment, gtk_adjustment_get_upper(adjustment) - gtk_adjustment_get_page_size(adjustment));
+    gtk_adjustment_set_value(adjustment,
+                             gtk_adjustment_get_upper(adjustment) - gtk_adjustment_get_page_size(adjustment));
 }
 
 gboolean onDelete(GtkWidget*, GdkEvent*, gpointer data) {
@@ -382,9 +383,7 @@ void Gui::Impl::write(std::wstring_view text) {
     gtk_label_set_text(GTK_LABEL(prompt), partial.c_str());
 }
 
-void Gui::Impl::submit(std::wstring text) {
-    line = std::move(text);
-}
+void Gui::Impl::submit(std::wstring text) { line = std::move(text); }
 
 void Gui::Impl::updateScene() {
     ZcDbDatabase* db = zcdbHostApplicationServices()->workingDatabase();
@@ -431,9 +430,7 @@ bool Gui::Impl::rubberBand() const {
     return false;
 }
 
-Gui::Gui(const std::string& title) : impl_(std::make_unique<Impl>(title)) {
-    platform::ui::setBackend(&impl_->dialogs);
-}
+Gui::Gui(const std::string& title) : impl_(std::make_unique<Impl>(title)) { platform::ui::setBackend(&impl_->dialogs); }
 
 Gui::~Gui() { platform::ui::setBackend(nullptr); }
 

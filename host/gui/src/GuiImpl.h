@@ -77,16 +77,16 @@ struct Gui::Impl {
     bool closed = false;
 
     // The command line.
-    std::string partial;              // the line being written (the prompt), UTF-8
-    std::vector<std::string> typed;   // lines typed, oldest first
-    size_t recall = 0;                // where Up/Down are in `typed`
-    std::optional<std::wstring> line; // the line the user gave, until readLine takes it
+    std::string partial;               // the line being written (the prompt), UTF-8
+    std::vector<std::string> typed;    // lines typed, oldest first
+    size_t recall = 0;                 // where Up/Down are in `typed`
+    std::optional<std::wstring> line;  // the line the user gave, until readLine takes it
     bool atCommandPrompt = true;
-    std::wstring command;             // the command running (its name as typed)
+    std::wstring command;  // the command running (its name as typed)
 
     // The drawing.
     host::render::DrawingView view;
-    const void* database = nullptr;   // the drawing shown, to zoom to a new one's extents
+    const void* database = nullptr;  // the drawing shown, to zoom to a new one's extents
     bool zoomPending = true;
     bool panning = false;
     double panX = 0, panY = 0;

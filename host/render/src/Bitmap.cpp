@@ -86,7 +86,8 @@ struct Reader {
   std::uint32_t u16(std::size_t off) const { return b[off] | b[off + 1] << 8; }
   std::uint32_t u32(std::size_t off) const {
     return static_cast<std::uint32_t>(b[off]) | static_cast<std::uint32_t>(b[off + 1]) << 8 |
-           static_cast<std::uint32_t>(b[off + 2]) << 16 | static_cast<std::uint32_t>(b[off + 3]) << 24;
+           static_cast<std::uint32_t>(b[off + 2]) << 16 |
+           static_cast<std::uint32_t>(b[off + 3]) << 24;
   }
 };
 
@@ -112,8 +113,7 @@ std::vector<std::uint8_t> makePreviewIcon(const Scene& scene) {
 }
 
 std::vector<std::uint8_t> makeThumbnail(const Scene& scene, int width, int height) {
-  if (width < 1 || height < 1 || width > kMaxThumbnailSide || height > kMaxThumbnailSide)
-    return {};
+  if (width < 1 || height < 1 || width > kMaxThumbnailSide || height > kMaxThumbnailSide) return {};
   RenderOptions opt;
   opt.width = width;
   opt.height = height;
@@ -163,8 +163,7 @@ std::optional<Image> decodeDib(std::span<const std::uint8_t> bytes) {
   }
   const bool topDown = height < 0;
   if (topDown) height = -height;
-  if (width < 1 || height < 1 || width > 32768 || height > 32768 ||
-      width * height > (1LL << 26))
+  if (width < 1 || height < 1 || width > 32768 || height > 32768 || width * height > (1LL << 26))
     return std::nullopt;
   const bool paletted = bpp == 1 || bpp == 4 || bpp == 8;
   if (!paletted && bpp != 16 && bpp != 24 && bpp != 32) return std::nullopt;
@@ -232,8 +231,7 @@ std::optional<Image> decodeDib(std::span<const std::uint8_t> bytes) {
 Status writePng(const std::string& path, const Image& image) {
   if (path.empty() || (image.channels != 3 && image.channels != 4) ||
       !detail::validRasterSize(image.width, image.height) ||
-      image.pixels.size() <
-          static_cast<std::size_t>(image.width) * image.height * image.channels)
+      image.pixels.size() < static_cast<std::size_t>(image.width) * image.height * image.channels)
     return Status::InvalidArgument;
   const bool alpha = image.channels == 4;
   cairo_surface_t* surface = cairo_image_surface_create(
@@ -282,8 +280,7 @@ std::optional<Image> readPng(const std::string& path) {
     cairo_surface_flush(argb);
   }
   std::optional<Image> img;
-  if (cairo_surface_status(argb) == CAIRO_STATUS_SUCCESS)
-    img = detail::imageFromSurface(argb, 4);
+  if (cairo_surface_status(argb) == CAIRO_STATUS_SUCCESS) img = detail::imageFromSurface(argb, 4);
   if (argb != surface) cairo_surface_destroy(argb);
   cairo_surface_destroy(surface);
   return img;

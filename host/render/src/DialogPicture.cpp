@@ -55,7 +55,15 @@ class CairoCanvas : public platform::ui::Canvas {
     cairo_set_line_width(cr_, 1.0);
     // Pixel lines as GDI draws them: the end point is left out.
     cairo_move_to(cr_, x0 + 0.5, y0 + 0.5);
-    cairo_line_to(cr_, x1 + 0.5 - (x1 > x0 ? 1 : x1 < x0 ? -1 : 0), y1 + 0.5 - (y1 > y0 ? 1 : y1 < y0 ? -1 : 0));
+    cairo_line_to(cr_,
+                  x1 + 0.5 -
+                      (x1 > x0   ? 1
+                       : x1 < x0 ? -1
+                                 : 0),
+                  y1 + 0.5 -
+                      (y1 > y0   ? 1
+                       : y1 < y0 ? -1
+                                 : 0));
     cairo_stroke(cr_);
     if (x0 == x1 && y0 == y1) fillRect(RECT{x0, y0, x0 + 1, y0 + 1}, color);
   }
@@ -93,8 +101,10 @@ class CairoCanvas : public platform::ui::Canvas {
     for (size_t i = 0; i < lines.size(); ++i) {
       std::wstring line = lines[i];
       if ((format & DT_END_ELLIPSIS) && (textWidth(line) > width || i + 1 == lines.size())) {
-        const bool cut = textWidth(line) > width || (i + 1 == lines.size() && !(format & DT_SINGLELINE) &&
-                                                      line.size() < text.size() && lines.size() >= static_cast<size_t>(maxLines));
+        const bool cut =
+            textWidth(line) > width ||
+            (i + 1 == lines.size() && !(format & DT_SINGLELINE) && line.size() < text.size() &&
+             lines.size() >= static_cast<size_t>(maxLines));
         if (cut) {
           while (!line.empty() && textWidth(line + L"...") > width) line.pop_back();
           line += L"...";
@@ -112,7 +122,8 @@ class CairoCanvas : public platform::ui::Canvas {
     cairo_restore(cr_);
   }
   void image(const RECT& dest, const platform::ui::Pixels& image) override {
-    if (image.width <= 0 || image.height <= 0 || dest.right <= dest.left || dest.bottom <= dest.top) return;
+    if (image.width <= 0 || image.height <= 0 || dest.right <= dest.left || dest.bottom <= dest.top)
+      return;
     cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, image.width, image.height);
     if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS) {
       cairo_surface_destroy(s);
@@ -135,10 +146,12 @@ class CairoCanvas : public platform::ui::Canvas {
     cairo_rectangle(cr_, dest.left, dest.top, dest.right - dest.left, dest.bottom - dest.top);
     cairo_clip(cr_);
     cairo_translate(cr_, dest.left, dest.top);
-    cairo_scale(cr_, double(dest.right - dest.left) / image.width, double(dest.bottom - dest.top) / image.height);
+    cairo_scale(cr_, double(dest.right - dest.left) / image.width,
+                double(dest.bottom - dest.top) / image.height);
     cairo_set_source_surface(cr_, s, 0, 0);
     const bool enlarging = dest.right - dest.left >= image.width;
-    cairo_pattern_set_filter(cairo_get_source(cr_), enlarging ? CAIRO_FILTER_NEAREST : CAIRO_FILTER_GOOD);
+    cairo_pattern_set_filter(cairo_get_source(cr_),
+                             enlarging ? CAIRO_FILTER_NEAREST : CAIRO_FILTER_GOOD);
     cairo_paint(cr_);
     cairo_restore(cr_);
     cairo_surface_destroy(s);
@@ -160,7 +173,8 @@ class CairoCanvas : public platform::ui::Canvas {
     size_t start = 0;
     while (start <= text.size()) {
       const size_t end = text.find(L'\n', start);
-      std::wstring_view paragraph = text.substr(start, end == std::wstring_view::npos ? std::wstring_view::npos : end - start);
+      std::wstring_view paragraph = text.substr(
+          start, end == std::wstring_view::npos ? std::wstring_view::npos : end - start);
       std::wstring line;
       size_t i = 0;
       while (i < paragraph.size()) {
@@ -239,7 +253,8 @@ std::optional<Image> renderDialog(HWND dialog) {
 Status renderDialogPng(HWND dialog, const std::string& path) {
   const std::optional<Image> image = renderDialog(dialog);
   if (!image) return Status::InvalidArgument;
-  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, image->width, image->height);
+  cairo_surface_t* surface =
+      cairo_image_surface_create(CAIRO_FORMAT_RGB24, image->width, image->height);
   unsigned char* data = cairo_image_surface_get_data(surface);
   const int stride = cairo_image_surface_get_stride(surface);
   for (int y = 0; y < image->height; ++y) {

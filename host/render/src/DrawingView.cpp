@@ -72,7 +72,8 @@ Point2 DrawingView::toWorld(double px, double py) const {
 }
 
 Point2 DrawingView::toPixels(Point2 world) const {
-  return {width_ / 2.0 + (world.x - centre_.x) * scale_, height_ / 2.0 - (world.y - centre_.y) * scale_};
+  return {width_ / 2.0 + (world.x - centre_.x) * scale_,
+          height_ / 2.0 - (world.y - centre_.y) * scale_};
 }
 
 bool DrawingView::cacheCurrent() const {

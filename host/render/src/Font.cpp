@@ -29,9 +29,9 @@ cairo_font_face_t* loadFreeTypeFace() {
     if (FT_New_Face(library, file, 0, &face) != 0) continue;
     cairo_font_face_t* cf = cairo_ft_font_face_create_for_ft_face(face, 0);
     if (cairo_font_face_status(cf) != CAIRO_STATUS_SUCCESS ||
-        cairo_font_face_set_user_data(cf, &kFaceKey, face,
-                                      [](void* f) { FT_Done_Face(static_cast<FT_Face>(f)); }) !=
-            CAIRO_STATUS_SUCCESS) {
+        cairo_font_face_set_user_data(cf, &kFaceKey, face, [](void* f) {
+          FT_Done_Face(static_cast<FT_Face>(f));
+        }) != CAIRO_STATUS_SUCCESS) {
       cairo_font_face_destroy(cf);
       FT_Done_Face(face);
       continue;
@@ -44,8 +44,9 @@ cairo_font_face_t* loadFreeTypeFace() {
 Font loadFont() {
   Font f;
   f.face = loadFreeTypeFace();
-  if (!f.face) f.face = cairo_toy_font_face_create("DejaVu Sans", CAIRO_FONT_SLANT_NORMAL,
-                                                   CAIRO_FONT_WEIGHT_NORMAL);
+  if (!f.face)
+    f.face = cairo_toy_font_face_create("DejaVu Sans", CAIRO_FONT_SLANT_NORMAL,
+                                        CAIRO_FONT_WEIGHT_NORMAL);
   cairo_matrix_t fm, ctm;
   cairo_matrix_init_scale(&fm, kRefSize, kRefSize);
   cairo_matrix_init_identity(&ctm);
@@ -94,8 +95,8 @@ GlyphRun shapeText(std::string_view utf8) {
   cairo_glyph_t* glyphs = nullptr;
   int count = 0;
   if (cairo_scaled_font_text_to_glyphs(f.ref, 0, 0, text.data(), static_cast<int>(text.size()),
-                                       &glyphs, &count, nullptr, nullptr, nullptr) !=
-      CAIRO_STATUS_SUCCESS) {
+                                       &glyphs, &count, nullptr, nullptr,
+                                       nullptr) != CAIRO_STATUS_SUCCESS) {
     return run;
   }
   run.glyphs.assign(glyphs, glyphs + count);

@@ -164,8 +164,7 @@ struct ExtentsOf {
       const std::size_t n = loop.points.size();
       const bool bulged = loop.bulges.size() == n;
       for (std::size_t i = 0; i < n; ++i) {
-        addSegment(e, loop.points[i], loop.points[(i + 1) % n], bulged ? loop.bulges[i] : 0, 0,
-                   0);
+        addSegment(e, loop.points[i], loop.points[(i + 1) % n], bulged ? loop.bulges[i] : 0, 0, 0);
       }
     }
     return e;

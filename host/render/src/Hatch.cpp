@@ -38,9 +38,8 @@ std::vector<Edge> boundaryEdges(const std::vector<FillPrim::Loop>& loops) {
       Point2 prev = p0;
       for (double k = 1; k <= pieces; ++k) {
         const double t = arc.a0 + arc.sweep * k / pieces;
-        const Point2 next = k == pieces ? p1
-                                        : Point2{arc.c.x + arc.r * std::cos(t),
-                                                 arc.c.y + arc.r * std::sin(t)};
+        const Point2 next =
+            k == pieces ? p1 : Point2{arc.c.x + arc.r * std::cos(t), arc.c.y + arc.r * std::sin(t)};
         edges.push_back({prev, next});
         prev = next;
       }

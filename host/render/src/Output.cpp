@@ -19,8 +19,7 @@ Status paint(cairo_t* cr, const Scene& scene, const RenderOptions& opt, double t
              Rgb background) {
   if (!cr || cairo_status(cr) != CAIRO_STATUS_SUCCESS) return Status::RenderError;
   if (opt.width < 1 || opt.height < 1) return Status::InvalidArgument;
-  const Extents world =
-      (opt.view && opt.view->valid) ? *opt.view : sceneExtents(scene);
+  const Extents world = (opt.view && opt.view->valid) ? *opt.view : sceneExtents(scene);
   const double margin = finite(opt.margin) ? opt.margin : -1.0;
   const View view = fitView(world, opt.width, opt.height, margin);
 
@@ -33,8 +32,7 @@ Status paint(cairo_t* cr, const Scene& scene, const RenderOptions& opt, double t
   {
     Painter::Options po;
     po.antialias = opt.antialias;
-    po.hairline = (finite(opt.hairline) && opt.hairline > 0) ? std::min(opt.hairline, 1000.0)
-                                                             : 1.0;
+    po.hairline = (finite(opt.hairline) && opt.hairline > 0) ? std::min(opt.hairline, 1000.0) : 1.0;
     po.tolerance = tolerance;
     Painter painter(cr, view, po);
     for (const Primitive& p : scene.items) painter.draw(p, background);
@@ -69,7 +67,8 @@ namespace {
 using CreateVector = cairo_surface_t* (*)(const char*, double, double);
 
 Status renderVector(const Scene& scene, const std::string& path, const RenderOptions& opt,
-                    CreateVector create, void (*prepare)(cairo_surface_t*, const RenderOptions&) = nullptr) {
+                    CreateVector create,
+                    void (*prepare)(cairo_surface_t*, const RenderOptions&) = nullptr) {
   if (opt.width < 1 || opt.height < 1 || opt.width > kMaxVectorSide ||
       opt.height > kMaxVectorSide || path.empty())
     return Status::InvalidArgument;
@@ -105,7 +104,8 @@ Image imageFromSurface(cairo_surface_t* surface, int channels) {
   img.pixels.resize(static_cast<std::size_t>(w) * h * channels);
   std::uint8_t* out = img.pixels.data();
   for (int y = 0; y < h; ++y) {
-    const auto* row = reinterpret_cast<const std::uint32_t*>(data + static_cast<std::size_t>(y) * stride);
+    const auto* row =
+        reinterpret_cast<const std::uint32_t*>(data + static_cast<std::size_t>(y) * stride);
     for (int x = 0; x < w; ++x) {
       const std::uint32_t px = row[x];
       unsigned a = alpha ? px >> 24 : 255;
@@ -139,8 +139,8 @@ const char* statusText(Status s) {
 Status drawScene(cairo_t* cr, const Scene& scene, const RenderOptions& opt) {
   if (!cr) return Status::InvalidArgument;
   const cairo_surface_type_t type = cairo_surface_get_type(cairo_get_target(cr));
-  const double tolerance = type == CAIRO_SURFACE_TYPE_IMAGE ? detail::kRasterTolerance
-                                                            : detail::kVectorTolerance;
+  const double tolerance =
+      type == CAIRO_SURFACE_TYPE_IMAGE ? detail::kRasterTolerance : detail::kVectorTolerance;
   return detail::paint(cr, scene, opt, tolerance, scene.background);
 }
 
@@ -160,9 +160,12 @@ Status renderSvg(const Scene& scene, const std::string& path, const RenderOption
 }
 
 Status renderPdf(const Scene& scene, const std::string& path, const RenderOptions& opt) {
-  return detail::renderVector(scene, path, opt, &cairo_pdf_surface_create, [](cairo_surface_t* surface, const RenderOptions& o) {
-    if (!o.pdfDate.empty()) cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_CREATE_DATE, o.pdfDate.c_str());
-  });
+  return detail::renderVector(scene, path, opt, &cairo_pdf_surface_create,
+                              [](cairo_surface_t* surface, const RenderOptions& o) {
+                                if (!o.pdfDate.empty())
+                                  cairo_pdf_surface_set_metadata(
+                                      surface, CAIRO_PDF_METADATA_CREATE_DATE, o.pdfDate.c_str());
+                              });
 }
 
 std::optional<Image> renderImage(const Scene& scene, const RenderOptions& opt, int channels) {
@@ -171,8 +174,7 @@ std::optional<Image> renderImage(const Scene& scene, const RenderOptions& opt, i
   if (channels == 3) o.transparent = false;
   Status status;
   cairo_surface_t* surface = detail::renderSurface(
-      scene, o, scene.background, channels == 4 ? CAIRO_FORMAT_ARGB32 : CAIRO_FORMAT_RGB24,
-      status);
+      scene, o, scene.background, channels == 4 ? CAIRO_FORMAT_ARGB32 : CAIRO_FORMAT_RGB24, status);
   if (!surface) return std::nullopt;
   Image img = detail::imageFromSurface(surface, channels);
   cairo_surface_destroy(surface);

@@ -194,9 +194,8 @@ std::vector<double> Painter::arcAngles(Point2 c, double r, double a0, double swe
   // Angles are world angles; c and r are in device units.
   std::vector<double> out;
   const double len = std::fabs(sweep);
-  const double fine = r > opt_.tolerance
-                          ? std::min(kPi / 4, 2 * std::acos(1 - opt_.tolerance / r))
-                          : kPi / 4;
+  const double fine =
+      r > opt_.tolerance ? std::min(kPi / 4, 2 * std::acos(1 - opt_.tolerance / r)) : kPi / 4;
   const bool huge = r > 4.0 * (view_.width + view_.height) + 1000;
   if (!huge) {
     const double n = std::clamp(std::ceil(len / fine), 1.0, kMaxArcSegments);
@@ -213,8 +212,10 @@ std::vector<double> Painter::arcAngles(Point2 c, double r, double a0, double swe
     const double cx = (visible_.x0 + visible_.x1) / 2, cy = (visible_.y0 + visible_.y1) / 2;
     const double phi = std::atan2(cy - c.y, cx - c.x);
     double lo = kPi, hi = -kPi;
-    const Point2 corners[4] = {{visible_.x0, visible_.y0}, {visible_.x1, visible_.y0},
-                               {visible_.x1, visible_.y1}, {visible_.x0, visible_.y1}};
+    const Point2 corners[4] = {{visible_.x0, visible_.y0},
+                               {visible_.x1, visible_.y0},
+                               {visible_.x1, visible_.y1},
+                               {visible_.x0, visible_.y1}};
     for (Point2 k : corners) {
       double rel = std::atan2(k.y - c.y, k.x - c.x) - phi;
       while (rel > kPi) rel -= kTwoPi;
@@ -326,10 +327,12 @@ void Painter::fillUnion(std::vector<Point2> pts, Rgb color) {
 // ---- primitives ----------------------------------------------------------------------------
 
 void Painter::draw(const Primitive& p, Rgb background) {
-  std::visit([&](const auto& prim) {
-    const Rgb color = resolveColor(prim.color, background);
-    drawOne(prim, color);
-  }, p);
+  std::visit(
+      [&](const auto& prim) {
+        const Rgb color = resolveColor(prim.color, background);
+        drawOne(prim, color);
+      },
+      p);
 }
 
 void Painter::drawOne(const LinePrim& l, Rgb color) {
@@ -472,9 +475,8 @@ void Painter::drawOne(const EllipsePrim& e, Rgb color) {
   const double r = std::hypot(u.x, u.y) + std::hypot(v.x, v.y);
   if (!finite(r)) return;
   const double sweep = arcSweep(e.startParam, e.endParam);
-  const double step = r > opt_.tolerance
-                          ? std::min(kPi / 4, 2 * std::acos(1 - opt_.tolerance / r))
-                          : kPi / 4;
+  const double step =
+      r > opt_.tolerance ? std::min(kPi / 4, 2 * std::acos(1 - opt_.tolerance / r)) : kPi / 4;
   const double n = std::clamp(std::ceil(sweep / step), 1.0, kMaxArcSegments);
   std::vector<Point2> pts;
   pts.reserve(static_cast<std::size_t>(n) + 1);

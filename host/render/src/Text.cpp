@@ -50,8 +50,8 @@ Affine Affine::after(const Affine& in) const {
 }
 
 bool Affine::finite() const {
-  return detail::finite(xx) && detail::finite(yx) && detail::finite(xy) &&
-         detail::finite(yy) && detail::finite(x0) && detail::finite(y0);
+  return detail::finite(xx) && detail::finite(yx) && detail::finite(xy) && detail::finite(yy) &&
+         detail::finite(x0) && detail::finite(y0);
 }
 
 std::vector<PlacedRun> placeText(const TextPrim& t) {
@@ -132,9 +132,8 @@ std::vector<std::string_view> splitWords(std::string_view para) {
 // Lines of the text with their advances in glyph units.
 std::vector<std::pair<std::string, double>> wrapLines(const MTextPrim& m, double unitsPerGlyph) {
   std::vector<std::pair<std::string, double>> lines;
-  const double limit = (finite(m.referenceWidth) && m.referenceWidth > 0)
-                           ? m.referenceWidth / unitsPerGlyph
-                           : 0.0;
+  const double limit =
+      (finite(m.referenceWidth) && m.referenceWidth > 0) ? m.referenceWidth / unitsPerGlyph : 0.0;
   const double space = shapeText(" ").advance;
   std::string_view text = m.text;
   std::size_t start = 0;

@@ -63,7 +63,9 @@ std::size_t percentCode(const std::u32string& s, std::size_t i, std::u32string& 
     case 'p': out += U'\u00B1'; return 3;
     case 'c': out += U'\u2300'; return 3;
     case '%': out += U'%'; return 3;
-    case 'u': case 'o': case 'k': return 3;
+    case 'u':
+    case 'o':
+    case 'k': return 3;
     default: break;
   }
   if (isDigit(c)) {
@@ -130,7 +132,9 @@ std::u32string decodeMText(const std::u32string& s) {
     }
     const char32_t code = s[i + 1];
     switch (code) {
-      case 'P': case 'N': case 'X':
+      case 'P':
+      case 'N':
+      case 'X':
         out += U'\n';
         i += 2;
         break;
@@ -138,17 +142,33 @@ std::u32string decodeMText(const std::u32string& s) {
         out += U'\u00A0';
         i += 2;
         break;
-      case '\\': case '{': case '}':
+      case '\\':
+      case '{':
+      case '}':
         out += code;
         i += 2;
         break;
-      case 'L': case 'l': case 'O': case 'o': case 'K': case 'k':
-        i += 2;
-        break;
-      case 'f': case 'F': case 'H': case 'h': case 'W': case 'w': case 'Q': case 'q':
-      case 'T': case 't': case 'A': case 'a': case 'C': case 'c': case 'p':
-        i = skipToSemicolon(s, i + 2);
-        break;
+      case 'L':
+      case 'l':
+      case 'O':
+      case 'o':
+      case 'K':
+      case 'k': i += 2; break;
+      case 'f':
+      case 'F':
+      case 'H':
+      case 'h':
+      case 'W':
+      case 'w':
+      case 'Q':
+      case 'q':
+      case 'T':
+      case 't':
+      case 'A':
+      case 'a':
+      case 'C':
+      case 'c':
+      case 'p': i = skipToSemicolon(s, i + 2); break;
       case 'S': {
         const std::size_t end = skipToSemicolon(s, i + 2);
         const std::size_t stop = (end > i + 2 && s[end - 1] == ';') ? end - 1 : end;

@@ -40,7 +40,8 @@ std::vector<PolylinePrim::Vertex> flattenBulges(const std::vector<PolylinePrim::
     for (double k = 0; k < pieces; ++k) {
       const double t0 = k / pieces, t1 = (k + 1) / pieces;
       const double a = arc.a0 + arc.sweep * t0;
-      const Point2 p = k == 0 ? v.p : Point2{arc.c.x + arc.r * std::cos(a), arc.c.y + arc.r * std::sin(a)};
+      const Point2 p =
+          k == 0 ? v.p : Point2{arc.c.x + arc.r * std::cos(a), arc.c.y + arc.r * std::sin(a)};
       out.push_back({p, v.startWidth + (v.endWidth - v.startWidth) * t0,
                      v.startWidth + (v.endWidth - v.startWidth) * t1, 0});
     }
@@ -80,8 +81,12 @@ struct Mapper {
       r.radius = c.radius * k;
       return r;
     }
-    return EllipsePrim{m.apply(c.center), m.applyVector({c.radius, 0}),
-                       m.applyVector({0, c.radius}), 0, 0, c.color};
+    return EllipsePrim{m.apply(c.center),
+                       m.applyVector({c.radius, 0}),
+                       m.applyVector({0, c.radius}),
+                       0,
+                       0,
+                       c.color};
   }
   Primitive operator()(const ArcPrim& a) const {
     if (similar) {
@@ -100,9 +105,9 @@ struct Mapper {
       return r;
     }
     const double sweep = detail::arcSweep(a.startAngle, a.endAngle);
-    return EllipsePrim{m.apply(a.center), m.applyVector({a.radius, 0}),
-                       m.applyVector({0, a.radius}), a.startAngle, a.startAngle + sweep,
-                       a.color};
+    return EllipsePrim{
+        m.apply(a.center), m.applyVector({a.radius, 0}), m.applyVector({0, a.radius}),
+        a.startAngle,      a.startAngle + sweep,         a.color};
   }
   Primitive operator()(const EllipsePrim& e) const {
     EllipsePrim r = e;
@@ -153,8 +158,7 @@ struct Mapper {
 
 }  // namespace
 
-Transform2D blockTransform(Point2 basePoint, Point2 insert, double sx, double sy,
-                           double rotation) {
+Transform2D blockTransform(Point2 basePoint, Point2 insert, double sx, double sy, double rotation) {
   return Transform2D::translation(-basePoint.x, -basePoint.y)
       .then(Transform2D::scaling(sx, sy))
       .then(Transform2D::rotation(rotation))

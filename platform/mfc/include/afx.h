@@ -57,10 +57,10 @@
 #define DEBUG_NEW new
 #define AfxDebugBreak() ((void)0)
 /// Throws CInvalidArgException* when the condition does not hold, as the class library does.
-#define ENSURE(cond)                         \
-    do {                                     \
-        if (!(cond))                         \
-            AfxThrowInvalidArgException();   \
+#define ENSURE(cond)                       \
+    do {                                   \
+        if (!(cond))                       \
+            AfxThrowInvalidArgException(); \
     } while (0)
 #define ENSURE_ARG(cond) ENSURE(cond)
 #define ENSURE_VALID(p) ENSURE((p) != nullptr)
@@ -93,9 +93,9 @@ struct CRuntimeClass {
 
 #define RUNTIME_CLASS(class_name) (const_cast<CRuntimeClass*>(&class_name::class##class_name))
 
-#define DECLARE_DYNAMIC(class_name)                 \
-public:                                             \
-    static const CRuntimeClass class##class_name;   \
+#define DECLARE_DYNAMIC(class_name)               \
+public:                                           \
+    static const CRuntimeClass class##class_name; \
     virtual CRuntimeClass* GetRuntimeClass() const;
 
 #define DECLARE_DYNCREATE(class_name) \
@@ -104,21 +104,19 @@ public:                                             \
 
 #define DECLARE_SERIAL(class_name) DECLARE_DYNCREATE(class_name)
 
-#define IMPLEMENT_RUNTIMECLASS(class_name, base_class_name, wSchema, pfnNew)                     \
-    const CRuntimeClass class_name::class##class_name = {#class_name, sizeof(class class_name), \
-                                                          wSchema, pfnNew,                      \
-                                                          RUNTIME_CLASS(base_class_name)};      \
+#define IMPLEMENT_RUNTIMECLASS(class_name, base_class_name, wSchema, pfnNew)                                     \
+    const CRuntimeClass class_name::class##class_name = {#class_name, sizeof(class class_name), wSchema, pfnNew, \
+                                                         RUNTIME_CLASS(base_class_name)};                        \
     CRuntimeClass* class_name::GetRuntimeClass() const { return RUNTIME_CLASS(class_name); }
 
-#define IMPLEMENT_DYNAMIC(class_name, base_class_name) \
-    IMPLEMENT_RUNTIMECLASS(class_name, base_class_name, 0xFFFF, nullptr)
+#define IMPLEMENT_DYNAMIC(class_name, base_class_name) IMPLEMENT_RUNTIMECLASS(class_name, base_class_name, 0xFFFF, nullptr)
 
-#define IMPLEMENT_DYNCREATE(class_name, base_class_name)                   \
-    CObject* class_name::CreateObject() { return new class_name; }         \
+#define IMPLEMENT_DYNCREATE(class_name, base_class_name)           \
+    CObject* class_name::CreateObject() { return new class_name; } \
     IMPLEMENT_RUNTIMECLASS(class_name, base_class_name, 0xFFFF, class_name::CreateObject)
 
-#define IMPLEMENT_SERIAL(class_name, base_class_name, wSchema)             \
-    CObject* class_name::CreateObject() { return new class_name; }         \
+#define IMPLEMENT_SERIAL(class_name, base_class_name, wSchema)     \
+    CObject* class_name::CreateObject() { return new class_name; } \
     IMPLEMENT_RUNTIMECLASS(class_name, base_class_name, wSchema, class_name::CreateObject)
 
 /// The root of the class library's classes: a virtual destructor, run-time class tests.

@@ -13,9 +13,7 @@ public:
     HIMAGELIST m_hImageList = nullptr;
     operator HIMAGELIST() const { return m_hImageList; }
     HIMAGELIST GetSafeHandle() const { return m_hImageList; }
-    BOOL Create(int cx, int cy, UINT flags, int initial, int grow) {
-        return Attach(ImageList_Create(cx, cy, flags, initial, grow));
-    }
+    BOOL Create(int cx, int cy, UINT flags, int initial, int grow) { return Attach(ImageList_Create(cx, cy, flags, initial, grow)); }
     BOOL Attach(HIMAGELIST list) {
         if (m_hImageList || !list)
             return FALSE;
@@ -32,8 +30,7 @@ public:
     BOOL SetImageCount(UINT count) { return ImageList_SetImageCount(m_hImageList, count); }
     int Add(HICON icon) { return ImageList_ReplaceIcon(m_hImageList, -1, icon); }
     int Add(CBitmap* image, CBitmap* mask) {
-        return ImageList_Add(m_hImageList, image ? static_cast<HBITMAP>(*image) : nullptr,
-                             mask ? static_cast<HBITMAP>(*mask) : nullptr);
+        return ImageList_Add(m_hImageList, image ? static_cast<HBITMAP>(*image) : nullptr, mask ? static_cast<HBITMAP>(*mask) : nullptr);
     }
     /// Index -1 appends the icon.
     int Replace(int index, HICON icon) { return ImageList_ReplaceIcon(m_hImageList, index, icon); }
@@ -121,8 +118,8 @@ public:
     HTREEITEM InsertItem(LPTVINSERTSTRUCT insert) {
         return reinterpret_cast<HTREEITEM>(SendMessage(TVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(insert)));
     }
-    HTREEITEM InsertItem(UINT mask, LPCWSTR text, int image, int selectedImage, UINT state, UINT stateMask, LPARAM data,
-                         HTREEITEM parent, HTREEITEM after);
+    HTREEITEM InsertItem(UINT mask, LPCWSTR text, int image, int selectedImage, UINT state, UINT stateMask, LPARAM data, HTREEITEM parent,
+                         HTREEITEM after);
     HTREEITEM InsertItem(LPCWSTR text, HTREEITEM parent = TVI_ROOT, HTREEITEM after = TVI_LAST) {
         return InsertItem(TVIF_TEXT, text, 0, 0, 0, 0, 0, parent, after);
     }

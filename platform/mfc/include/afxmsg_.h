@@ -20,10 +20,10 @@ class CDC;
 typedef bool (*AFX_HANDLER)(CCmdTarget* target, UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result);
 
 struct AFX_MSGMAP_ENTRY {
-    UINT nMessage;        // the window message (WM_COMMAND, WM_NOTIFY, reflected ones: + WM_REFLECT_BASE)
-    UINT nCode;           // the notification code
-    UINT nID;             // the first control id
-    UINT nLastID;         // the last control id
+    UINT nMessage;            // the window message (WM_COMMAND, WM_NOTIFY, reflected ones: + WM_REFLECT_BASE)
+    UINT nCode;               // the notification code
+    UINT nID;                 // the first control id
+    UINT nLastID;             // the last control id
     const UINT* pRegistered;  // a registered message's number, read when dispatching
     AFX_HANDLER pfn;
 };

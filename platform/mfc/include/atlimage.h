@@ -72,9 +72,7 @@ public:
     /// Draws scaled; images with an alpha channel are blended over the destination.
     BOOL Draw(HDC dest, int x, int y, int width, int height) const;
     BOOL Draw(HDC dest, int x, int y) const { return Draw(dest, x, y, width_, height_); }
-    BOOL Draw(HDC dest, const RECT& rect) const {
-        return Draw(dest, rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top);
-    }
+    BOOL Draw(HDC dest, const RECT& rect) const { return Draw(dest, rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top); }
 
     /// Loads a BMP, PNG or JPEG file (Windows path) into a 24-bit, or with transparency a 32-bit,
     /// bottom-up DIB section. E_FAIL when the file is missing or not a picture; an image

@@ -27,8 +27,7 @@ public:
     CPoint(POINT p) noexcept : POINT(p) {}
     explicit CPoint(SIZE s) noexcept : POINT{s.cx, s.cy} {}
     /// x from the low word, y from the high word (both signed), as in mouse messages.
-    explicit CPoint(LPARAM packed) noexcept
-        : POINT{static_cast<SHORT>(LOWORD(packed)), static_cast<SHORT>(HIWORD(packed))} {}
+    explicit CPoint(LPARAM packed) noexcept : POINT{static_cast<SHORT>(LOWORD(packed)), static_cast<SHORT>(HIWORD(packed))} {}
     void Offset(int dx, int dy) { x += dx, y += dy; }
     void Offset(POINT p) { Offset(p.x, p.y); }
     void SetPoint(int x0, int y0) { x = x0, y = y0; }

@@ -232,8 +232,8 @@ LPWSTR CStdioFile::ReadString(LPWSTR buffer, UINT maxCount) {
         if (std::ferror(m_pStream)) {
             const int error = errno;
             std::clearerr(m_pStream);
-            AfxThrowFileException(CFileException::genericException,
-                                  static_cast<LONG>(platform::errorFromErrno(error)), m_strFileName);
+            AfxThrowFileException(CFileException::genericException, static_cast<LONG>(platform::errorFromErrno(error)),
+                                  m_strFileName);
         }
         return nullptr;
     }
@@ -243,7 +243,8 @@ LPWSTR CStdioFile::ReadString(LPWSTR buffer, UINT maxCount) {
 void CStdioFile::WriteString(LPCWSTR text) {
     if (!text || !m_pStream)
         AfxThrowInvalidArgException();
-    const std::string bytes = platform::isTranslatedStream(m_pStream) ? platform::toUtf8(text) : platform::text::utf16leFromWide(text);
+    const std::string bytes =
+        platform::isTranslatedStream(m_pStream) ? platform::toUtf8(text) : platform::text::utf16leFromWide(text);
     if (std::fwrite(bytes.data(), 1, bytes.size(), m_pStream) != bytes.size())
         AfxThrowFileException(CFileException::diskFull, static_cast<LONG>(platform::errorFromErrno(errno)),
                               m_strFileName);

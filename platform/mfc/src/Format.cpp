@@ -19,8 +19,8 @@ enum class Size { Default, Char, Short, Long, LongLong, Pointer, LongDouble };
 
 // Formats one number conversion through swprintf with its directive rebuilt for glibc.
 template <typename T>
-void appendNumber(std::wstring& out, const std::wstring& flags, int width, int precision,
-                  const wchar_t* length, wchar_t conv, T value) {
+void appendNumber(std::wstring& out, const std::wstring& flags, int width, int precision, const wchar_t* length,
+                  wchar_t conv, T value) {
     std::wstring directive = L"%" + flags;
     if (width >= 0)
         directive += std::to_wstring(width);
@@ -29,7 +29,8 @@ void appendNumber(std::wstring& out, const std::wstring& flags, int width, int p
     directive += length;
     directive += conv;
     // Room for the digits of any value plus padding and precision.
-    std::vector<wchar_t> buffer(static_cast<size_t>(std::max(width, 0)) + static_cast<size_t>(std::max(precision, 0)) + 400);
+    std::vector<wchar_t> buffer(static_cast<size_t>(std::max(width, 0)) + static_cast<size_t>(std::max(precision, 0)) +
+                                400);
     const int n = std::swprintf(buffer.data(), buffer.size(), directive.c_str(), value);
     if (n > 0)
         out.append(buffer.data(), static_cast<size_t>(n));
@@ -39,7 +40,8 @@ void appendNumber(std::wstring& out, const std::wstring& flags, int width, int p
 void appendPadded(std::wstring& out, std::wstring_view text, const std::wstring& flags, int width) {
     const bool left = flags.find(L'-') != std::wstring::npos;
     const bool zero = !left && flags.find(L'0') != std::wstring::npos;
-    const size_t pad = width > 0 && static_cast<size_t>(width) > text.size() ? static_cast<size_t>(width) - text.size() : 0;
+    const size_t pad =
+        width > 0 && static_cast<size_t>(width) > text.size() ? static_cast<size_t>(width) - text.size() : 0;
     if (!left)
         out.append(pad, zero ? L'0' : L' ');
     out += text;
@@ -144,14 +146,14 @@ std::wstring formatWindows(const wchar_t* format, va_list args) {
         case L'i':
             switch (size) {
             case Size::Char:
-                appendNumber(out, flags, width, precision, L"", L'd', static_cast<int>(static_cast<signed char>(va_arg(ap, int))));
+                appendNumber(out, flags, width, precision, L"", L'd',
+                             static_cast<int>(static_cast<signed char>(va_arg(ap, int))));
                 break;
             case Size::Short:
-                appendNumber(out, flags, width, precision, L"", L'd', static_cast<int>(static_cast<short>(va_arg(ap, int))));
+                appendNumber(out, flags, width, precision, L"", L'd',
+                             static_cast<int>(static_cast<short>(va_arg(ap, int))));
                 break;
-            case Size::LongLong:
-                appendNumber(out, flags, width, precision, L"ll", L'd', va_arg(ap, long long));
-                break;
+            case Size::LongLong: appendNumber(out, flags, width, precision, L"ll", L'd', va_arg(ap, long long)); break;
             case Size::Pointer:
                 appendNumber(out, flags, width, precision, L"ll", L'd', static_cast<long long>(va_arg(ap, intptr_t)));
                 break;
@@ -166,20 +168,21 @@ std::wstring formatWindows(const wchar_t* format, va_list args) {
         case L'X':
             switch (size) {
             case Size::Char:
-                appendNumber(out, flags, width, precision, L"", conv, static_cast<unsigned>(static_cast<unsigned char>(va_arg(ap, unsigned))));
+                appendNumber(out, flags, width, precision, L"", conv,
+                             static_cast<unsigned>(static_cast<unsigned char>(va_arg(ap, unsigned))));
                 break;
             case Size::Short:
-                appendNumber(out, flags, width, precision, L"", conv, static_cast<unsigned>(static_cast<unsigned short>(va_arg(ap, unsigned))));
+                appendNumber(out, flags, width, precision, L"", conv,
+                             static_cast<unsigned>(static_cast<unsigned short>(va_arg(ap, unsigned))));
                 break;
             case Size::LongLong:
                 appendNumber(out, flags, width, precision, L"ll", conv, va_arg(ap, unsigned long long));
                 break;
             case Size::Pointer:
-                appendNumber(out, flags, width, precision, L"ll", conv, static_cast<unsigned long long>(va_arg(ap, uintptr_t)));
+                appendNumber(out, flags, width, precision, L"ll", conv,
+                             static_cast<unsigned long long>(va_arg(ap, uintptr_t)));
                 break;
-            default:
-                appendNumber(out, flags, width, precision, L"", conv, va_arg(ap, unsigned));
-                break;
+            default: appendNumber(out, flags, width, precision, L"", conv, va_arg(ap, unsigned)); break;
             }
             break;
         case L'e':
@@ -197,7 +200,8 @@ std::wstring formatWindows(const wchar_t* format, va_list args) {
         case L'C': {
             const bool isNarrow = conv == L'c' ? narrow : !wide;
             const int value = va_arg(ap, int);
-            wchar_t ch = isNarrow ? static_cast<wchar_t>(static_cast<unsigned char>(value)) : static_cast<wchar_t>(value);
+            wchar_t ch =
+                isNarrow ? static_cast<wchar_t>(static_cast<unsigned char>(value)) : static_cast<wchar_t>(value);
             appendPadded(out, std::wstring_view(&ch, 1), flags, width);
             break;
         }
@@ -231,7 +235,8 @@ std::wstring formatWindows(const wchar_t* format, va_list args) {
         }
         case L'p': {
             const void* ptr = va_arg(ap, const void*);
-            appendNumber(out, L"0", width >= 0 ? width : 16, -1, L"ll", L'X', static_cast<unsigned long long>(reinterpret_cast<uintptr_t>(ptr)));
+            appendNumber(out, L"0", width >= 0 ? width : 16, -1, L"ll", L'X',
+                         static_cast<unsigned long long>(reinterpret_cast<uintptr_t>(ptr)));
             break;
         }
         case L'n':

@@ -144,7 +144,8 @@ void CImage::Destroy() {
 void* CImage::GetPixelAddress(int x, int y) {
     if (!bits_)
         return nullptr;
-    return static_cast<unsigned char*>(bits_) + static_cast<ptrdiff_t>(y) * pitch_ + static_cast<ptrdiff_t>(x) * bitsPerPixel_ / 8;
+    return static_cast<unsigned char*>(bits_) + static_cast<ptrdiff_t>(y) * pitch_ +
+           static_cast<ptrdiff_t>(x) * bitsPerPixel_ / 8;
 }
 
 void CImage::GetColorTable(UINT first, UINT count, RGBQUAD* colors) const {
@@ -286,12 +287,14 @@ HRESULT CImage::Load(LPCWSTR path) {
     if (!picture)
         return E_FAIL;
     CImage loaded;
-    if (!loaded.Create(picture->width, picture->height, picture->hasAlpha ? 32 : 24, picture->hasAlpha ? createAlphaChannel : 0))
+    if (!loaded.Create(picture->width, picture->height, picture->hasAlpha ? 32 : 24,
+                       picture->hasAlpha ? createAlphaChannel : 0))
         return E_FAIL;
     for (int y = 0; y < picture->height; ++y) {
         auto* row = static_cast<unsigned char*>(loaded.GetPixelAddress(0, y));
         for (int x = 0; x < picture->width; ++x) {
-            uint32_t c = picture->pixels[static_cast<size_t>(y) * static_cast<size_t>(picture->width) + static_cast<size_t>(x)];
+            uint32_t c =
+                picture->pixels[static_cast<size_t>(y) * static_cast<size_t>(picture->width) + static_cast<size_t>(x)];
             if (picture->hasAlpha) {
                 // DIB sections with alpha hold premultiplied colours.
                 const uint32_t a = c >> 24;

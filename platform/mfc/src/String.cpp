@@ -85,9 +85,7 @@ int CStringW::Compare(const wchar_t* other) const {
     return r < 0 ? -1 : (r > 0 ? 1 : 0);
 }
 
-int CStringW::CompareNoCase(const wchar_t* other) const {
-    return platform::compareNoCase(text_, other ? other : L"");
-}
+int CStringW::CompareNoCase(const wchar_t* other) const { return platform::compareNoCase(text_, other ? other : L""); }
 
 int CStringW::Collate(const wchar_t* other) const { return Compare(other); }
 

@@ -29,7 +29,8 @@ HINSTANCE AFXAPI AfxFindStringResourceHandle(UINT id) {
 }
 
 HINSTANCE AFXAPI AfxFindResourceHandle(LPCWSTR name, LPCWSTR type) {
-    HINSTANCE found = searchChain([name, type](HINSTANCE module) { return FindResourceW(module, name, type) != nullptr; });
+    HINSTANCE found =
+        searchChain([name, type](HINSTANCE module) { return FindResourceW(module, name, type) != nullptr; });
     return found ? found : AfxGetResourceHandle();
 }
 

@@ -202,15 +202,23 @@ BOOL CWnd::CreateEx(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD 
                     UINT id, LPVOID param) {
     if (m_hWnd)
         return FALSE;
-    CREATESTRUCTW cs{param, nullptr, reinterpret_cast<HMENU>(static_cast<uintptr_t>(id)), parent ? parent->m_hWnd : nullptr,
-                     static_cast<int>(rect.bottom - rect.top), static_cast<int>(rect.right - rect.left),
-                     static_cast<int>(rect.top), static_cast<int>(rect.left), static_cast<LONG>(style), windowName,
-                     className ? className : L"STATIC", exStyle};
+    CREATESTRUCTW cs{param,
+                     nullptr,
+                     reinterpret_cast<HMENU>(static_cast<uintptr_t>(id)),
+                     parent ? parent->m_hWnd : nullptr,
+                     static_cast<int>(rect.bottom - rect.top),
+                     static_cast<int>(rect.right - rect.left),
+                     static_cast<int>(rect.top),
+                     static_cast<int>(rect.left),
+                     static_cast<LONG>(style),
+                     windowName,
+                     className ? className : L"STATIC",
+                     exStyle};
     if (!PreCreateWindow(cs))
         return FALSE;
     maps().creating = this;
-    HWND hwnd = ::CreateWindowExW(cs.dwExStyle, cs.lpszClass, cs.lpszName, static_cast<DWORD>(cs.style), cs.x, cs.y, cs.cx,
-                                  cs.cy, cs.hwndParent, cs.hMenu, nullptr, cs.lpCreateParams);
+    HWND hwnd = ::CreateWindowExW(cs.dwExStyle, cs.lpszClass, cs.lpszName, static_cast<DWORD>(cs.style), cs.x, cs.y,
+                                  cs.cx, cs.cy, cs.hwndParent, cs.hMenu, nullptr, cs.lpCreateParams);
     maps().creating = nullptr;
     if (!hwnd) {
         if (m_hWnd)
@@ -373,8 +381,8 @@ BOOL CWnd::OnCommand(WPARAM wParam, LPARAM lParam) {
     const auto control = reinterpret_cast<HWND>(lParam);
     if (control) {
         // A control's notification goes to the control first (ON_CONTROL_REFLECT).
-        if (CWnd* child = FromHandlePermanent(control); child && child != this &&
-                                                         child->OnChildNotify(WM_COMMAND, wParam, lParam, nullptr))
+        if (CWnd* child = FromHandlePermanent(control);
+            child && child != this && child->OnChildNotify(WM_COMMAND, wParam, lParam, nullptr))
             return TRUE;
     }
     return OnCmdMsg(LOWORD(wParam), HIWORD(wParam));
@@ -393,8 +401,8 @@ BOOL CWnd::OnNotify(WPARAM, LPARAM lParam, LRESULT* result) {
     if (!header)
         return FALSE;
     // The control sees its notification first (ON_NOTIFY_REFLECT).
-    if (CWnd* child = FromHandlePermanent(header->hwndFrom); child && child != this &&
-                                                              child->OnChildNotify(WM_NOTIFY, 0, lParam, result))
+    if (CWnd* child = FromHandlePermanent(header->hwndFrom);
+        child && child != this && child->OnChildNotify(WM_NOTIFY, 0, lParam, result))
         return TRUE;
     const AFX_MSGMAP_ENTRY* entry =
         findEntry(GetMessageMap(), WM_NOTIFY, header->code, static_cast<UINT>(header->idFrom), true);
@@ -413,7 +421,8 @@ BOOL CWnd::ReflectChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESUL
     if (message == WM_COMMAND)
         entry = findEntry(GetMessageMap(), WM_REFLECT_BASE + WM_COMMAND, HIWORD(wParam), 0, true);
     else if (message == WM_NOTIFY)
-        entry = findEntry(GetMessageMap(), WM_REFLECT_BASE + WM_NOTIFY, reinterpret_cast<NMHDR*>(lParam)->code, 0, true);
+        entry =
+            findEntry(GetMessageMap(), WM_REFLECT_BASE + WM_NOTIFY, reinterpret_cast<NMHDR*>(lParam)->code, 0, true);
     else if (isCtlColor(message))
         entry = findEntry(GetMessageMap(), WM_REFLECT_BASE + message, 0, 0, false);
     if (!entry || !entry->pfn(this, WM_REFLECT_BASE + message, wParam, lParam, &answer))

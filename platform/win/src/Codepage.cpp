@@ -47,7 +47,8 @@ int unicodeToCp1250(char32_t ch) {
     }();
     if (ch > 0xFFFF)
         return -1;
-    auto it = std::lower_bound(reverse.begin(), reverse.end(), std::pair<char16_t, unsigned char>(static_cast<char16_t>(ch), 0));
+    auto it = std::lower_bound(reverse.begin(), reverse.end(),
+                               std::pair<char16_t, unsigned char>(static_cast<char16_t>(ch), 0));
     if (it != reverse.end() && it->first == ch)
         return it->second;
     return -1;

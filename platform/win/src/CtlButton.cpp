@@ -18,7 +18,9 @@ bool isCheck(const Window& w) {
     return t == BS_CHECKBOX || t == BS_AUTOCHECKBOX || t == BS_3STATE || t == BS_AUTO3STATE;
 }
 bool isRadio(const Window& w) { return type(w) == BS_RADIOBUTTON || type(w) == BS_AUTORADIOBUTTON; }
-bool isPush(const Window& w) { return type(w) == BS_PUSHBUTTON || type(w) == BS_DEFPUSHBUTTON || type(w) == BS_OWNERDRAW; }
+bool isPush(const Window& w) {
+    return type(w) == BS_PUSHBUTTON || type(w) == BS_DEFPUSHBUTTON || type(w) == BS_OWNERDRAW;
+}
 
 void click(HWND hwnd) {
     Window* w = find(hwnd);
@@ -49,17 +51,14 @@ LRESULT CALLBACK buttonProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
     if (!w)
         return 0;
     switch (message) {
-    case WM_NCCREATE:
-        w->state = std::make_unique<ButtonState>();
-        return TRUE;
+    case WM_NCCREATE: w->state = std::make_unique<ButtonState>(); return TRUE;
     case WM_GETDLGCODE:
         if (type(*w) == BS_DEFPUSHBUTTON)
             return DLGC_BUTTON | DLGC_DEFPUSHBUTTON;
         if (type(*w) == BS_PUSHBUTTON)
             return DLGC_BUTTON | DLGC_UNDEFPUSHBUTTON;
         return isRadio(*w) ? DLGC_BUTTON | DLGC_RADIOBUTTON : DLGC_BUTTON;
-    case BM_GETCHECK:
-        return isCheck(*w) || isRadio(*w) ? w->as<ButtonState>().check : BST_UNCHECKED;
+    case BM_GETCHECK: return isCheck(*w) || isRadio(*w) ? w->as<ButtonState>().check : BST_UNCHECKED;
     case BM_SETCHECK:
         if (isCheck(*w) || isRadio(*w)) {
             w->as<ButtonState>().check = static_cast<UINT>(wParam) & 3;
@@ -129,8 +128,7 @@ LRESULT CALLBACK buttonProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
         if (w->style & BS_NOTIFY)
             command(*w, message == WM_SETFOCUS ? BN_SETFOCUS : BN_KILLFOCUS);
         return 0;
-    default:
-        break;
+    default: break;
     }
     return DefWindowProcW(hwnd, message, wParam, lParam);
 }
@@ -170,7 +168,8 @@ void paintButton(Window& w, Canvas& c) {
         c.text(label, w.text, textColor, DT_VCENTER | DT_SINGLELINE);
         if (GetFocus() == w.handle) {
             const int width = std::min<int>(c.textWidth(w.text) + 4, label.right - label.left);
-            c.focusRect(RECT{label.left - 2, (r.bottom - kLineHeight) / 2 - 1, label.left - 2 + width, (r.bottom + kLineHeight) / 2 + 1});
+            c.focusRect(RECT{label.left - 2, (r.bottom - kLineHeight) / 2 - 1, label.left - 2 + width,
+                             (r.bottom + kLineHeight) / 2 + 1});
         }
         return;
     }
@@ -197,7 +196,9 @@ void dumpButton(Window& w, std::wstring& out) {
         out += L"group " + std::to_wstring(w.id) + L" " + quote(w.text);
     } else {
         out += (isRadio(w) ? L"radio " : L"check ") + std::to_wstring(w.id) + L" " + quote(w.text) +
-               (s.check == BST_CHECKED ? L" [x]" : s.check == BST_INDETERMINATE ? L" [-]" : L" [ ]");
+               (s.check == BST_CHECKED         ? L" [x]"
+                : s.check == BST_INDETERMINATE ? L" [-]"
+                                               : L" [ ]");
     }
     if (w.style & WS_DISABLED)
         out += L" disabled";

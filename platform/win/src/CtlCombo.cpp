@@ -133,9 +133,7 @@ LRESULT CALLBACK comboProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam
     if (!w)
         return 0;
     switch (message) {
-    case WM_NCCREATE:
-        w->state = std::make_unique<ComboState>();
-        return TRUE;
+    case WM_NCCREATE: w->state = std::make_unique<ComboState>(); return TRUE;
     case WM_CREATE: {
         if (kind(*w) == CBS_DROPDOWN || kind(*w) == CBS_SIMPLE) {
             const int width = static_cast<int>(w->rect.right - w->rect.left);
@@ -149,18 +147,15 @@ LRESULT CALLBACK comboProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam
         }
         return 0;
     }
-    case WM_GETDLGCODE:
-        return DLGC_WANTCHARS | DLGC_WANTARROWS;
+    case WM_GETDLGCODE: return DLGC_WANTCHARS | DLGC_WANTARROWS;
     case WM_SETTEXT:
         w->text = lParam ? reinterpret_cast<LPCWSTR>(lParam) : L"";
         if (find(st(*w).edit))
             setEditText(*w, w->text);
         changed(*w);
         return TRUE;
-    case WM_GETTEXT:
-        return detail::copyText(textOf(*w), reinterpret_cast<LPWSTR>(lParam), static_cast<int>(wParam));
-    case WM_GETTEXTLENGTH:
-        return static_cast<LRESULT>(textOf(*w).size());
+    case WM_GETTEXT: return detail::copyText(textOf(*w), reinterpret_cast<LPWSTR>(lParam), static_cast<int>(wParam));
+    case WM_GETTEXTLENGTH: return static_cast<LRESULT>(textOf(*w).size());
     case CB_ADDSTRING:
     case CB_INSERTSTRING: {
         auto& s = st(*w);
@@ -200,10 +195,8 @@ LRESULT CALLBACK comboProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam
         st(*w).current = -1;
         changed(*w);
         return 0;
-    case CB_GETCOUNT:
-        return static_cast<LRESULT>(st(*w).items.size());
-    case CB_GETCURSEL:
-        return st(*w).current;
+    case CB_GETCOUNT: return static_cast<LRESULT>(st(*w).items.size());
+    case CB_GETCURSEL: return st(*w).current;
     case CB_SETCURSEL: {
         const int at = static_cast<int>(static_cast<INT_PTR>(wParam));
         if (at < 0 || at >= static_cast<int>(st(*w).items.size())) {
@@ -214,7 +207,8 @@ LRESULT CALLBACK comboProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam
         return at;
     }
     case CB_SELECTSTRING: {
-        const int at = findString(st(*w), static_cast<int>(static_cast<INT_PTR>(wParam)), reinterpret_cast<LPCWSTR>(lParam), false);
+        const int at = findString(st(*w), static_cast<int>(static_cast<INT_PTR>(wParam)),
+                                  reinterpret_cast<LPCWSTR>(lParam), false);
         if (at != CB_ERR)
             select(hwnd, at, false);
         return at;
@@ -248,19 +242,15 @@ LRESULT CALLBACK comboProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam
         s.items[at].data = lParam;
         return TRUE;
     }
-    case CB_GETITEMHEIGHT:
-        return static_cast<INT_PTR>(wParam) == -1 ? st(*w).fieldHeight : st(*w).itemHeight;
+    case CB_GETITEMHEIGHT: return static_cast<INT_PTR>(wParam) == -1 ? st(*w).fieldHeight : st(*w).itemHeight;
     case CB_SETITEMHEIGHT:
         if (lParam <= 0 || lParam > 255)
             return CB_ERR;
         (static_cast<INT_PTR>(wParam) == -1 ? st(*w).fieldHeight : st(*w).itemHeight) = static_cast<int>(lParam);
         changed(*w);
         return 0;
-    case CB_SHOWDROPDOWN:
-        showDropDown(hwnd, wParam != 0);
-        return TRUE;
-    case CB_GETDROPPEDSTATE:
-        return st(*w).dropped;
+    case CB_SHOWDROPDOWN: showDropDown(hwnd, wParam != 0); return TRUE;
+    case CB_GETDROPPEDSTATE: return st(*w).dropped;
     case CB_GETDROPPEDCONTROLRECT: {
         auto* out = reinterpret_cast<RECT*>(lParam);
         if (!out)
@@ -270,23 +260,20 @@ LRESULT CALLBACK comboProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam
         out->bottom = out->top + visibleRows(*w) * st(*w).itemHeight + 2;
         return TRUE;
     }
-    case CB_SETMINVISIBLE:
-        st(*w).minVisible = static_cast<int>(wParam);
-        return TRUE;
-    case CB_GETMINVISIBLE:
-        return st(*w).minVisible;
+    case CB_SETMINVISIBLE: st(*w).minVisible = static_cast<int>(wParam); return TRUE;
+    case CB_GETMINVISIBLE: return st(*w).minVisible;
     case CB_SETCUEBANNER:
         st(*w).cue = lParam ? reinterpret_cast<LPCWSTR>(lParam) : L"";
         if (find(st(*w).edit))
             SendMessageW(st(*w).edit, EM_SETCUEBANNER, 0, lParam);
         changed(*w);
         return TRUE;
-    case CB_GETEDITSEL:
-        return find(st(*w).edit) ? SendMessageW(st(*w).edit, EM_GETSEL, wParam, lParam) : CB_ERR;
+    case CB_GETEDITSEL: return find(st(*w).edit) ? SendMessageW(st(*w).edit, EM_GETSEL, wParam, lParam) : CB_ERR;
     case CB_SETEDITSEL:
         if (!find(st(*w).edit))
             return CB_ERR;
-        SendMessageW(st(*w).edit, EM_SETSEL, static_cast<WPARAM>(static_cast<INT_PTR>(static_cast<short>(LOWORD(lParam)))),
+        SendMessageW(st(*w).edit, EM_SETSEL,
+                     static_cast<WPARAM>(static_cast<INT_PTR>(static_cast<short>(LOWORD(lParam)))),
                      static_cast<short>(HIWORD(lParam)));
         return TRUE;
     case CB_LIMITTEXT:
@@ -307,9 +294,7 @@ LRESULT CALLBACK comboProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam
             if (!s.quiet)
                 command(*w, CBN_EDITUPDATE);
             break;
-        case EN_SETFOCUS:
-            command(*w, CBN_SETFOCUS);
-            break;
+        case EN_SETFOCUS: command(*w, CBN_SETFOCUS); break;
         case EN_KILLFOCUS: {
             Window* edit = find(s.edit);
             const HWND to = edit ? editLosingFocusTo(*edit) : nullptr;
@@ -320,8 +305,7 @@ LRESULT CALLBACK comboProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam
             }
             break;
         }
-        default:
-            break;
+        default: break;
         }
         return 0;
     }
@@ -382,8 +366,7 @@ LRESULT CALLBACK comboProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam
         }
         return 0;
     }
-    default:
-        break;
+    default: break;
     }
     return DefWindowProcW(hwnd, message, wParam, lParam);
 }

@@ -70,9 +70,7 @@ LRESULT CALLBACK editProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
     if (!w)
         return 0;
     switch (message) {
-    case WM_NCCREATE:
-        w->state = std::make_unique<EditState>();
-        return TRUE;
+    case WM_NCCREATE: w->state = std::make_unique<EditState>(); return TRUE;
     case WM_GETDLGCODE: {
         LRESULT code = DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTARROWS;
         if ((w->style & ES_MULTILINE) && (w->style & ES_WANTRETURN))
@@ -117,28 +115,17 @@ LRESULT CALLBACK editProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
         changed(*w);
         return 0;
     }
-    case EM_REPLACESEL:
-        replaceSelection(hwnd, lParam ? reinterpret_cast<LPCWSTR>(lParam) : L"");
-        return 0;
-    case EM_SCROLLCARET:
-        w->as<EditState>().caretScrolled = true;
-        return TRUE;
-    case EM_LIMITTEXT:
-        w->as<EditState>().limit = wParam ? wParam : 0x7FFFFFFE;
-        return 0;
-    case EM_GETLIMITTEXT:
-        return static_cast<LRESULT>(w->as<EditState>().limit);
+    case EM_REPLACESEL: replaceSelection(hwnd, lParam ? reinterpret_cast<LPCWSTR>(lParam) : L""); return 0;
+    case EM_SCROLLCARET: w->as<EditState>().caretScrolled = true; return TRUE;
+    case EM_LIMITTEXT: w->as<EditState>().limit = wParam ? wParam : 0x7FFFFFFE; return 0;
+    case EM_GETLIMITTEXT: return static_cast<LRESULT>(w->as<EditState>().limit);
     case EM_SETREADONLY:
         w->style = wParam ? (w->style | ES_READONLY) : (w->style & ~ES_READONLY);
         changed(*w);
         return TRUE;
-    case EM_GETMODIFY:
-        return w->as<EditState>().modified;
-    case EM_SETMODIFY:
-        w->as<EditState>().modified = wParam != 0;
-        return 0;
-    case EM_GETLINECOUNT:
-        return 1 + std::count(w->text.begin(), w->text.end(), L'\n');
+    case EM_GETMODIFY: return w->as<EditState>().modified;
+    case EM_SETMODIFY: w->as<EditState>().modified = wParam != 0; return 0;
+    case EM_GETLINECOUNT: return 1 + std::count(w->text.begin(), w->text.end(), L'\n');
     case EM_SETCUEBANNER:
         w->as<EditState>().cue = lParam ? reinterpret_cast<LPCWSTR>(lParam) : L"";
         changed(*w);
@@ -186,12 +173,8 @@ LRESULT CALLBACK editProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
             s.caret = s.anchor != s.caret ? s.end() : std::min(s.caret + 1, length);
             s.anchor = s.caret;
             break;
-        case VK_HOME:
-            s.anchor = s.caret = 0;
-            break;
-        case VK_END:
-            s.anchor = s.caret = length;
-            break;
+        case VK_HOME: s.anchor = s.caret = 0; break;
+        case VK_END: s.anchor = s.caret = length; break;
         case VK_DELETE:
             if (readOnly(*w))
                 return 0;
@@ -202,8 +185,7 @@ LRESULT CALLBACK editProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
             }
             replaceSelection(hwnd, L"");
             return 0;
-        default:
-            return 0;
+        default: return 0;
         }
         changed(*w);
         return 0;
@@ -238,8 +220,7 @@ LRESULT CALLBACK editProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
             w->as<EditState>().losingFocusTo = nullptr;
         return 0;
     }
-    default:
-        break;
+    default: break;
     }
     return DefWindowProcW(hwnd, message, wParam, lParam);
 }
@@ -257,9 +238,9 @@ void paintEdit(Window& w, Canvas& c) {
         const HWND self = w.handle;
         HDC dc = CreateCompatibleDC(nullptr);
         SetTextColor(dc, ink);
-        const auto brush = reinterpret_cast<HBRUSH>(SendMessageW(
-            w.parent->handle, readOnly(w) ? WM_CTLCOLORSTATIC : WM_CTLCOLOREDIT, reinterpret_cast<WPARAM>(dc),
-            reinterpret_cast<LPARAM>(self)));
+        const auto brush =
+            reinterpret_cast<HBRUSH>(SendMessageW(w.parent->handle, readOnly(w) ? WM_CTLCOLORSTATIC : WM_CTLCOLOREDIT,
+                                                  reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(self)));
         ink = GetTextColor(dc);
         transparent = GetBkMode(dc) == TRANSPARENT;
         LOGBRUSH logical{};
@@ -273,8 +254,8 @@ void paintEdit(Window& w, Canvas& c) {
         c.fillRect(r, back);
     RECT textRect{r.left + 2, r.top + 1, r.right - 2, r.bottom - 1};
     const bool focused = GetFocus() == w.handle;
-    const UINT format = DT_SINGLELINE | DT_VCENTER | ((w.style & ES_CENTER) ? DT_CENTER : 0) |
-                        ((w.style & ES_RIGHT) ? DT_RIGHT : 0);
+    const UINT format =
+        DT_SINGLELINE | DT_VCENTER | ((w.style & ES_CENTER) ? DT_CENTER : 0) | ((w.style & ES_RIGHT) ? DT_RIGHT : 0);
     if (w.text.empty()) {
         if (!s.cue.empty() && !focused)
             c.text(textRect, s.cue, kGrayText, format);
@@ -297,7 +278,8 @@ void paintEdit(Window& w, Canvas& c) {
         }
     }
     if (focused && s.start() == s.end()) {
-        const int x = textRect.left + c.textWidth(std::wstring_view(w.text).substr(0, std::min<size_t>(s.caret, w.text.size())));
+        const int x =
+            textRect.left + c.textWidth(std::wstring_view(w.text).substr(0, std::min<size_t>(s.caret, w.text.size())));
         c.line(x, textRect.top + 2, x, textRect.bottom - 2, kText);
     }
 }

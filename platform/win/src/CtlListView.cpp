@@ -76,8 +76,10 @@ RECT itemPart(Window& w, int index, int part) {
     const RECT b = itemBounds(w, index);
     int cx, cy;
     iconSize(w, cx, cy);
-    const RECT icon{b.left + (b.right - b.left - cx) / 2, b.top + 2, b.left + (b.right - b.left - cx) / 2 + cx, b.top + 2 + cy};
-    const RECT label{b.left + 1, icon.bottom + 2, b.right - 1, std::min<LONG>(icon.bottom + 2 + 2 * kLineHeight + 2, b.bottom)};
+    const RECT icon{b.left + (b.right - b.left - cx) / 2, b.top + 2, b.left + (b.right - b.left - cx) / 2 + cx,
+                    b.top + 2 + cy};
+    const RECT label{b.left + 1, icon.bottom + 2, b.right - 1,
+                     std::min<LONG>(icon.bottom + 2 + 2 * kLineHeight + 2, b.bottom)};
     switch (part) {
     case LVIR_ICON: return icon;
     case LVIR_LABEL: return label;
@@ -250,16 +252,10 @@ LRESULT CALLBACK listViewProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
     if (!w)
         return 0;
     switch (message) {
-    case WM_NCCREATE:
-        w->state = std::make_unique<ListState>();
-        return TRUE;
-    case WM_GETDLGCODE:
-        return DLGC_WANTARROWS | DLGC_WANTCHARS;
-    case WM_SIZE:
-        updateScrollBar(*w);
-        return 0;
-    case LVM_GETBKCOLOR:
-        return st(*w).back;
+    case WM_NCCREATE: w->state = std::make_unique<ListState>(); return TRUE;
+    case WM_GETDLGCODE: return DLGC_WANTARROWS | DLGC_WANTCHARS;
+    case WM_SIZE: updateScrollBar(*w); return 0;
+    case LVM_GETBKCOLOR: return st(*w).back;
     case LVM_SETBKCOLOR:
         st(*w).back = static_cast<COLORREF>(lParam);
         changed(*w);
@@ -274,10 +270,11 @@ LRESULT CALLBACK listViewProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
     }
     case LVM_GETIMAGELIST: {
         auto& s = st(*w);
-        return reinterpret_cast<LRESULT>(wParam == LVSIL_SMALL ? s.small : wParam == LVSIL_STATE ? s.stateList : s.normal);
+        return reinterpret_cast<LRESULT>(wParam == LVSIL_SMALL   ? s.small
+                                         : wParam == LVSIL_STATE ? s.stateList
+                                                                 : s.normal);
     }
-    case LVM_GETITEMCOUNT:
-        return static_cast<LRESULT>(st(*w).items.size());
+    case LVM_GETITEMCOUNT: return static_cast<LRESULT>(st(*w).items.size());
     case LVM_INSERTITEMW: {
         const auto* in = reinterpret_cast<const LVITEMW*>(lParam);
         if (!in || in->iSubItem != 0)
@@ -417,15 +414,10 @@ LRESULT CALLBACK listViewProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
         info->iSubItem = 0;
         return info->iItem;
     }
-    case LVM_ENSUREVISIBLE:
-        return ensureVisible(hwnd, static_cast<int>(wParam));
-    case LVM_SCROLL:
-        scrollTo(hwnd, st(*w).scrollY + static_cast<int>(lParam));
-        return TRUE;
+    case LVM_ENSUREVISIBLE: return ensureVisible(hwnd, static_cast<int>(wParam));
+    case LVM_SCROLL: scrollTo(hwnd, st(*w).scrollY + static_cast<int>(lParam)); return TRUE;
     case LVM_REDRAWITEMS:
-    case LVM_UPDATE:
-        changed(*w);
-        return TRUE;
+    case LVM_UPDATE: changed(*w); return TRUE;
     case LVM_ARRANGE:
         // Icons always sit on the grid, row by row.
         updateScrollBar(*w);
@@ -444,8 +436,7 @@ LRESULT CALLBACK listViewProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
         changed(*w);
         return old;
     }
-    case LVM_GETITEMSPACING:
-        return MAKELONG(st(*w).spacingX, st(*w).spacingY);
+    case LVM_GETITEMSPACING: return MAKELONG(st(*w).spacingX, st(*w).spacingY);
     case LVM_APPROXIMATEVIEWRECT: {
         auto& s = st(*w);
         int count = static_cast<int>(static_cast<INT_PTR>(wParam));
@@ -480,8 +471,7 @@ LRESULT CALLBACK listViewProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
         *out = RECT{0, -st(*w).scrollY, columns(*w) * st(*w).spacingX, contentHeight(*w) - st(*w).scrollY};
         return TRUE;
     }
-    case LVM_GETSELECTIONMARK:
-        return st(*w).mark;
+    case LVM_GETSELECTIONMARK: return st(*w).mark;
     case LVM_SETSELECTIONMARK: {
         const int old = st(*w).mark;
         st(*w).mark = static_cast<int>(lParam);
@@ -538,9 +528,7 @@ LRESULT CALLBACK listViewProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
     }
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK:
-    case WM_RBUTTONDOWN:
-        mouse(hwnd, message, lParam);
-        return 0;
+    case WM_RBUTTONDOWN: mouse(hwnd, message, lParam); return 0;
     case WM_KEYDOWN: {
         auto& s = st(*w);
         const int n = static_cast<int>(s.items.size());
@@ -587,8 +575,7 @@ LRESULT CALLBACK listViewProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
         changed(*w);
         notify(*w, message == WM_SETFOCUS ? NM_SETFOCUS : NM_KILLFOCUS, nullptr);
         return 0;
-    default:
-        break;
+    default: break;
     }
     return DefWindowProcW(hwnd, message, wParam, lParam);
 }
@@ -635,9 +622,11 @@ void paintListView(Window& w, Canvas& c) {
         c.fillRect(track, RGB(240, 240, 240));
         const int content = std::max(contentHeight(w), 1);
         const int thumbTop = static_cast<int>(static_cast<long long>(s.scrollY) * client.bottom / content);
-        const int thumbHeight = std::max<int>(static_cast<int>(static_cast<long long>(client.bottom) * client.bottom / content), 8);
-        c.fillRect(RECT{track.left + 2, thumbTop, track.right - 2, std::min<LONG>(thumbTop + thumbHeight, client.bottom)},
-                   RGB(193, 193, 193));
+        const int thumbHeight =
+            std::max<int>(static_cast<int>(static_cast<long long>(client.bottom) * client.bottom / content), 8);
+        c.fillRect(
+            RECT{track.left + 2, thumbTop, track.right - 2, std::min<LONG>(thumbTop + thumbHeight, client.bottom)},
+            RGB(193, 193, 193));
     }
 }
 

@@ -22,11 +22,8 @@ LRESULT CALLBACK staticProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
     if (!w)
         return 0;
     switch (message) {
-    case WM_NCCREATE:
-        w->state = std::make_unique<StaticState>();
-        return TRUE;
-    case WM_GETDLGCODE:
-        return DLGC_STATIC;
+    case WM_NCCREATE: w->state = std::make_unique<StaticState>(); return TRUE;
+    case WM_GETDLGCODE: return DLGC_STATIC;
     case STM_SETIMAGE: {
         auto& s = w->as<StaticState>();
         LRESULT old = 0;
@@ -50,15 +47,13 @@ LRESULT CALLBACK staticProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
         changed(*w);
         return old;
     }
-    case STM_GETICON:
-        return reinterpret_cast<LRESULT>(w->as<StaticState>().icon);
+    case STM_GETICON: return reinterpret_cast<LRESULT>(w->as<StaticState>().icon);
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK:
         if (w->style & SS_NOTIFY)
             command(*w, message == WM_LBUTTONDOWN ? STN_CLICKED : STN_DBLCLK);
         return 0;
-    default:
-        break;
+    default: break;
     }
     return DefWindowProcW(hwnd, message, wParam, lParam);
 }
@@ -86,8 +81,7 @@ void paintStatic(Window& w, Canvas& c) {
         }
         return;
     }
-    default:
-        break;
+    default: break;
     }
     UINT format = DT_WORDBREAK;
     if (type(w) == SS_CENTER)

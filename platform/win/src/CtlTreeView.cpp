@@ -339,11 +339,8 @@ LRESULT CALLBACK treeViewProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
     if (!w)
         return 0;
     switch (message) {
-    case WM_NCCREATE:
-        w->state = std::make_unique<TreeState>();
-        return TRUE;
-    case WM_GETDLGCODE:
-        return DLGC_WANTARROWS | DLGC_WANTCHARS;
+    case WM_NCCREATE: w->state = std::make_unique<TreeState>(); return TRUE;
+    case WM_GETDLGCODE: return DLGC_WANTARROWS | DLGC_WANTCHARS;
     case TVM_INSERTITEMW: {
         const auto* in = reinterpret_cast<const TVINSERTSTRUCTW*>(lParam);
         if (!in)
@@ -507,8 +504,7 @@ LRESULT CALLBACK treeViewProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
         Node* n = nodeOf(*w, reinterpret_cast<HTREEITEM>(wParam));
         return n ? (n->state & static_cast<UINT>(lParam)) : 0;
     }
-    case TVM_GETCOUNT:
-        return static_cast<LRESULT>(st(*w).live.size());
+    case TVM_GETCOUNT: return static_cast<LRESULT>(st(*w).live.size());
     case TVM_ENSUREVISIBLE: {
         Node* n = nodeOf(*w, reinterpret_cast<HTREEITEM>(lParam));
         if (!n)
@@ -542,16 +538,11 @@ LRESULT CALLBACK treeViewProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
         changed(*w);
         return reinterpret_cast<LRESULT>(old);
     }
-    case TVM_GETIMAGELIST:
-        return reinterpret_cast<LRESULT>(wParam == TVSIL_STATE ? st(*w).stateImages : st(*w).images);
-    case TVM_GETVISIBLECOUNT:
-        return pageRows(*w);
-    case TVM_GETITEMHEIGHT:
-        return kRowHeight;
-    case TVM_GETINDENT:
-        return kIndent;
-    case TVM_SETINDENT:
-        return TRUE;
+    case TVM_GETIMAGELIST: return reinterpret_cast<LRESULT>(wParam == TVSIL_STATE ? st(*w).stateImages : st(*w).images);
+    case TVM_GETVISIBLECOUNT: return pageRows(*w);
+    case TVM_GETITEMHEIGHT: return kRowHeight;
+    case TVM_GETINDENT: return kIndent;
+    case TVM_SETINDENT: return TRUE;
     case WM_VSCROLL: {
         auto& s = st(*w);
         switch (LOWORD(wParam)) {
@@ -571,9 +562,7 @@ LRESULT CALLBACK treeViewProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
     }
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK:
-    case WM_RBUTTONDOWN:
-        mouse(hwnd, message, lParam);
-        return 0;
+    case WM_RBUTTONDOWN: mouse(hwnd, message, lParam); return 0;
     case WM_KEYDOWN: {
         NMKEY key{};
         key.nVKey = static_cast<UINT>(wParam);
@@ -591,7 +580,9 @@ LRESULT CALLBACK treeViewProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
         const int row = n ? rowOf(*w, n) : -1;
         switch (wParam) {
         case VK_UP: select(hwnd, all[std::max(row - 1, 0)], TVC_BYKEYBOARD); break;
-        case VK_DOWN: select(hwnd, all[std::min<int>(row + 1, static_cast<int>(all.size()) - 1)], TVC_BYKEYBOARD); break;
+        case VK_DOWN:
+            select(hwnd, all[std::min<int>(row + 1, static_cast<int>(all.size()) - 1)], TVC_BYKEYBOARD);
+            break;
         case VK_HOME: select(hwnd, all.front(), TVC_BYKEYBOARD); break;
         case VK_END: select(hwnd, all.back(), TVC_BYKEYBOARD); break;
         case VK_RIGHT:
@@ -606,9 +597,7 @@ LRESULT CALLBACK treeViewProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
             else if (n && n->parent != &s.root)
                 select(hwnd, n->parent, TVC_BYKEYBOARD);
             break;
-        case VK_RETURN:
-            notify(*w, NM_RETURN, nullptr);
-            break;
+        case VK_RETURN: notify(*w, NM_RETURN, nullptr); break;
         default: break;
         }
         return 0;
@@ -618,8 +607,7 @@ LRESULT CALLBACK treeViewProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
         changed(*w);
         notify(*w, message == WM_SETFOCUS ? NM_SETFOCUS : NM_KILLFOCUS, nullptr);
         return 0;
-    default:
-        break;
+    default: break;
     }
     return DefWindowProcW(hwnd, message, wParam, lParam);
 }
@@ -658,8 +646,8 @@ void paintTreeView(Window& w, Canvas& c) {
         const bool selected = s.caret == n;
         if (selected && (focused || (w.style & TVS_SHOWSELALWAYS)))
             c.fillRect(text, focused ? kSelection : kInactiveSelection);
-        c.text(RECT{text.left + 2, text.top, text.right, text.bottom}, n->text, selected && focused ? kSelectionText : kText,
-               DT_SINGLELINE | DT_VCENTER);
+        c.text(RECT{text.left + 2, text.top, text.right, text.bottom}, n->text,
+               selected && focused ? kSelectionText : kText, DT_SINGLELINE | DT_VCENTER);
         if (selected && focused)
             c.focusRect(text);
     }

@@ -148,10 +148,10 @@ struct Key {
     const wchar_t* name;
     UINT vk;
 };
-const Key kKeys[] = {{L"ENTER", VK_RETURN}, {L"RETURN", VK_RETURN}, {L"ESCAPE", VK_ESCAPE}, {L"ESC", VK_ESCAPE},
-                     {L"TAB", VK_TAB},      {L"LEFT", VK_LEFT},     {L"RIGHT", VK_RIGHT},   {L"UP", VK_UP},
-                     {L"DOWN", VK_DOWN},    {L"HOME", VK_HOME},     {L"END", VK_END},       {L"DELETE", VK_DELETE},
-                     {L"BACKSPACE", VK_BACK}, {L"SPACE", VK_SPACE}, {L"F1", VK_F1},         {L"F2", VK_F2},
+const Key kKeys[] = {{L"ENTER", VK_RETURN},   {L"RETURN", VK_RETURN}, {L"ESCAPE", VK_ESCAPE}, {L"ESC", VK_ESCAPE},
+                     {L"TAB", VK_TAB},        {L"LEFT", VK_LEFT},     {L"RIGHT", VK_RIGHT},   {L"UP", VK_UP},
+                     {L"DOWN", VK_DOWN},      {L"HOME", VK_HOME},     {L"END", VK_END},       {L"DELETE", VK_DELETE},
+                     {L"BACKSPACE", VK_BACK}, {L"SPACE", VK_SPACE},   {L"F1", VK_F1},         {L"F2", VK_F2},
                      {L"F4", VK_F4}};
 
 // ---- Items of lists and trees ------------------------------------------------------------
@@ -197,9 +197,10 @@ std::wstring treeText(HWND tree, HTREEITEM item) {
 }
 
 HTREEITEM treeChild(HWND tree, HTREEITEM parent, const std::wstring& label) {
-    auto item = reinterpret_cast<HTREEITEM>(SendMessageW(tree, TVM_GETNEXTITEM, parent ? TVGN_CHILD : TVGN_ROOT,
-                                                         reinterpret_cast<LPARAM>(parent)));
-    for (; item; item = reinterpret_cast<HTREEITEM>(SendMessageW(tree, TVM_GETNEXTITEM, TVGN_NEXT, reinterpret_cast<LPARAM>(item))))
+    auto item = reinterpret_cast<HTREEITEM>(
+        SendMessageW(tree, TVM_GETNEXTITEM, parent ? TVGN_CHILD : TVGN_ROOT, reinterpret_cast<LPARAM>(parent)));
+    for (; item; item = reinterpret_cast<HTREEITEM>(
+                     SendMessageW(tree, TVM_GETNEXTITEM, TVGN_NEXT, reinterpret_cast<LPARAM>(item))))
         if (platform::detail::equalsNoCase(treeText(tree, item), label))
             return item;
     return nullptr;
@@ -241,7 +242,8 @@ HTREEITEM treePath(HWND tree, const std::wstring& path, std::wstring& why) {
     size_t start = 0;
     while (start <= path.size()) {
         const size_t slash = path.find(L'/', start);
-        const std::wstring label = trim(path.substr(start, slash == std::wstring::npos ? std::wstring::npos : slash - start));
+        const std::wstring label =
+            trim(path.substr(start, slash == std::wstring::npos ? std::wstring::npos : slash - start));
         if (item && !expanded(tree, item)) {
             POINT p;
             if (treePoint(tree, item, true, p))
@@ -270,7 +272,7 @@ struct Context {
     HWND dialog;
     std::wstring name;  // the action's word as typed
     std::wstring args;
-    std::wstring why;   // a failure's reason
+    std::wstring why;  // a failure's reason
 };
 
 using Handler = bool (*)(Context&);
@@ -528,8 +530,7 @@ const Action kActions[] = {
     {L"tree", L"tree [ID] PATH            the tree item of labels joined with \"/\"", doTree},
     {L"list", L"list [ID] LABEL|#N        a list item selected by label or index", doList},
     {L"type", L"type ID TEXT              the box's text replaced by TEXT (empty: cleared)", doType},
-    {L"key", L"key ID KEY                ENTER ESCAPE TAB LEFT RIGHT UP DOWN HOME END DELETE F1 ...",
-     doKey},
+    {L"key", L"key ID KEY                ENTER ESCAPE TAB LEFT RIGHT UP DOWN HOME END DELETE F1 ...", doKey},
     {L"focus", L"focus ID                  the keyboard focus to the control", doFocus},
     {L"scroll", L"scroll ID end|top|down|up the control scrolled", doScroll},
     {L"close", L"close                     the close box", doClose},
@@ -552,8 +553,8 @@ bool doHelp(Context& c) {
         if (end == std::wstring::npos)
             end = dump.size();
         const std::wstring line = dump.substr(at, end - at);
-        const bool control = !line.empty() && line[0] != L' ' && line.rfind(L"dialog ", 0) != 0 &&
-                             line.rfind(L"focus ", 0) != 0;
+        const bool control =
+            !line.empty() && line[0] != L' ' && line.rfind(L"dialog ", 0) != 0 && line.rfind(L"focus ", 0) != 0;
         if (control)
             text += L"\n  " + line;
         at = end + 1;

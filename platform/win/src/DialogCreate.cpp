@@ -64,7 +64,8 @@ HWND createDialog(HMODULE module, const void* dialogTemplate, HWND parent, DLGPR
             return nullptr;
         }
         if (!c.text.text && c.text.id && (c.style & SS_TYPEMASK) == SS_ICON)
-            SendMessageW(control, STM_SETICON, reinterpret_cast<WPARAM>(LoadIconW(module, MAKEINTRESOURCEW(c.text.id))), 0);
+            SendMessageW(control, STM_SETICON, reinterpret_cast<WPARAM>(LoadIconW(module, MAKEINTRESOURCEW(c.text.id))),
+                         0);
     }
     if (!IsWindow(dialog))
         return nullptr;

@@ -156,7 +156,7 @@ DWORD FormatMessageW(DWORD dwFlags, LPCVOID lpSource, DWORD dwMessageId, DWORD, 
     }
     if (!text) {
         SetLastError((dwFlags & (FORMAT_MESSAGE_FROM_STRING | FORMAT_MESSAGE_FROM_SYSTEM)) ? ERROR_MR_MID_NOT_FOUND
-                                                                                            : ERROR_INVALID_PARAMETER);
+                                                                                           : ERROR_INVALID_PARAMETER);
         return 0;
     }
     const bool ignoreInserts = (dwFlags & FORMAT_MESSAGE_IGNORE_INSERTS) != 0;

@@ -56,7 +56,9 @@ bool seek(FileObject* file, LONGLONG distance, DWORD method, LONGLONG* position)
     }
     const off_t current = lseek(file->fd, 0, SEEK_CUR);
     struct stat st {};
-    const LONGLONG base = whence == SEEK_SET ? 0 : whence == SEEK_CUR ? current : (fstat(file->fd, &st) == 0 ? st.st_size : 0);
+    const LONGLONG base = whence == SEEK_SET   ? 0
+                          : whence == SEEK_CUR ? current
+                                               : (fstat(file->fd, &st) == 0 ? st.st_size : 0);
     if (base + distance < 0) {
         SetLastError(ERROR_NEGATIVE_SEEK);
         return false;
@@ -73,8 +75,8 @@ bool seek(FileObject* file, LONGLONG distance, DWORD method, LONGLONG* position)
 
 }  // namespace
 
-HANDLE CreateFileW(LPCWSTR lpFileName, DWORD dwDesiredAccess, DWORD, LPSECURITY_ATTRIBUTES,
-                   DWORD dwCreationDisposition, DWORD dwFlagsAndAttributes, HANDLE) {
+HANDLE CreateFileW(LPCWSTR lpFileName, DWORD dwDesiredAccess, DWORD, LPSECURITY_ATTRIBUTES, DWORD dwCreationDisposition,
+                   DWORD dwFlagsAndAttributes, HANDLE) {
     std::string path;
     if (!mapPath(lpFileName, path))
         return INVALID_HANDLE_VALUE;
@@ -223,8 +225,9 @@ DWORD SetFilePointer(HANDLE hFile, LONG lDistanceToMove, PLONG lpDistanceToMoveH
         return INVALID_SET_FILE_POINTER;
     LONGLONG distance = lDistanceToMove;
     if (lpDistanceToMoveHigh)
-        distance = static_cast<LONGLONG>((static_cast<unsigned long long>(static_cast<ULONG>(*lpDistanceToMoveHigh)) << 32) |
-                                         static_cast<ULONG>(lDistanceToMove));
+        distance =
+            static_cast<LONGLONG>((static_cast<unsigned long long>(static_cast<ULONG>(*lpDistanceToMoveHigh)) << 32) |
+                                  static_cast<ULONG>(lDistanceToMove));
     LONGLONG position = 0;
     if (!seek(file, distance, dwMoveMethod, &position))
         return INVALID_SET_FILE_POINTER;
@@ -234,7 +237,8 @@ DWORD SetFilePointer(HANDLE hFile, LONG lDistanceToMove, PLONG lpDistanceToMoveH
     return static_cast<DWORD>(position & 0xFFFFFFFF);
 }
 
-BOOL SetFilePointerEx(HANDLE hFile, LARGE_INTEGER liDistanceToMove, PLARGE_INTEGER lpNewFilePointer, DWORD dwMoveMethod) {
+BOOL SetFilePointerEx(HANDLE hFile, LARGE_INTEGER liDistanceToMove, PLARGE_INTEGER lpNewFilePointer,
+                      DWORD dwMoveMethod) {
     FileObject* file = fileFor(hFile);
     if (!file)
         return FALSE;

@@ -218,7 +218,8 @@ BOOL MoveFileExW(LPCWSTR lpExistingFileName, LPCWSTR lpNewFileName, DWORD dwFlag
     std::string from, to;
     if (!mapPath(lpExistingFileName, from) || !mapPath(lpNewFileName, to))
         return FALSE;
-    struct stat fromStat {}, toStat {};
+    struct stat fromStat {
+    }, toStat{};
     if (lstat(from.c_str(), &fromStat) != 0)
         return failErrno(errno, from);
     const bool targetExists = lstat(to.c_str(), &toStat) == 0;
@@ -273,7 +274,8 @@ BOOL CopyFileW(LPCWSTR lpExistingFileName, LPCWSTR lpNewFileName, BOOL bFailIfEx
     std::string from, to;
     if (!mapPath(lpExistingFileName, from) || !mapPath(lpNewFileName, to))
         return FALSE;
-    struct stat fromStat {}, toStat {};
+    struct stat fromStat {
+    }, toStat{};
     if (stat(from.c_str(), &fromStat) != 0)
         return failErrno(errno, from);
     if (stat(to.c_str(), &toStat) == 0) {

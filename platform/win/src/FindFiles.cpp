@@ -187,7 +187,8 @@ bool FolderSearch::start(std::wstring_view path) {
             detail::fillFindData(*known, name, *entry.data);
             entry.listed = entry.data->dwFileAttributes & kListedAttributes;
         } else {
-            entry.listed = (type == DT_DIR ? FILE_ATTRIBUTE_DIRECTORY : FILE_ATTRIBUTE_ARCHIVE) | detail::hiddenAttribute(name);
+            entry.listed =
+                (type == DT_DIR ? FILE_ATTRIBUTE_DIRECTORY : FILE_ATTRIBUTE_ARCHIVE) | detail::hiddenAttribute(name);
         }
         entry.unixName = unixName;
         entry.name = std::move(name);

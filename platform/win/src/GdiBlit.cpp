@@ -45,7 +45,8 @@ Surface lineOf(const Surface& dib, const void* firstLine, UINT index) {
     Surface line = dib;
     line.height = 1;
     line.topDown = true;
-    line.bits = static_cast<unsigned char*>(const_cast<void*>(firstLine)) + static_cast<size_t>(index) * static_cast<size_t>(dib.stride);
+    line.bits = static_cast<unsigned char*>(const_cast<void*>(firstLine)) +
+                static_cast<size_t>(index) * static_cast<size_t>(dib.stride);
     return line;
 }
 
@@ -73,7 +74,8 @@ Span spanFor(int i, int n, int m, bool shrinking) {
 }
 
 // Combines the source pixels of a destination pixel when shrinking.
-uint32_t combine(const Surface& src, int x0, int nx, int y0, int ny, int mode, bool mirrorX, bool mirrorY, int sx, int sw, int sy, int sh) {
+uint32_t combine(const Surface& src, int x0, int nx, int y0, int ny, int mode, bool mirrorX, bool mirrorY, int sx,
+                 int sw, int sy, int sh) {
     auto at = [&](int u, int v) {
         const int x = mirrorX ? sx + sw - 1 - u : sx + u;
         const int y = mirrorY ? sy + sh - 1 - v : sy + v;
@@ -164,9 +166,9 @@ bool transfer(DeviceContext& dst, int dx, int dy, int dw, int dh, const SourceSp
                 const int py = mirrorY ? sy + sh - 1 - vs.first : sy + vs.first;
                 if (us.count == 1 && vs.count == 1 && !source->surface->contains(px, py))
                     continue;  // nothing of the source here
-                s = (us.count == 1 && vs.count == 1)
-                        ? source->surface->get(px, py)
-                        : combine(*source->surface, us.first, us.count, vs.first, vs.count, dst.stretchMode, mirrorX, mirrorY, sx, sw, sy, sh);
+                s = (us.count == 1 && vs.count == 1) ? source->surface->get(px, py)
+                                                     : combine(*source->surface, us.first, us.count, vs.first, vs.count,
+                                                               dst.stretchMode, mirrorX, mirrorY, sx, sw, sy, sh);
                 if (source->monochrome && !dstMono)
                     s = (s & kWhite) ? backColor : textColor;
                 else if (dstMono && !source->monochrome)
@@ -191,14 +193,14 @@ bool sourceOf(HDC hdc, SourceSpec& spec) {
 }
 
 // The system colours (COLOR_*) of a default Windows theme.
-const COLORREF kSysColors[] = {
-    RGB(200, 200, 200), RGB(0, 0, 0),       RGB(153, 180, 209), RGB(191, 205, 219), RGB(240, 240, 240),
-    RGB(255, 255, 255), RGB(100, 100, 100), RGB(0, 0, 0),       RGB(0, 0, 0),       RGB(0, 0, 0),
-    RGB(180, 180, 180), RGB(244, 247, 252), RGB(171, 171, 171), RGB(0, 120, 215),   RGB(255, 255, 255),
-    RGB(240, 240, 240), RGB(160, 160, 160), RGB(109, 109, 109), RGB(0, 0, 0),       RGB(0, 0, 0),
-    RGB(255, 255, 255), RGB(105, 105, 105), RGB(227, 227, 227), RGB(0, 0, 0),       RGB(255, 255, 225),
-    RGB(0, 0, 0),       RGB(0, 102, 204),   RGB(185, 209, 234), RGB(215, 228, 242), RGB(0, 120, 215),
-    RGB(240, 240, 240)};
+const COLORREF kSysColors[] = {RGB(200, 200, 200), RGB(0, 0, 0),       RGB(153, 180, 209), RGB(191, 205, 219),
+                               RGB(240, 240, 240), RGB(255, 255, 255), RGB(100, 100, 100), RGB(0, 0, 0),
+                               RGB(0, 0, 0),       RGB(0, 0, 0),       RGB(180, 180, 180), RGB(244, 247, 252),
+                               RGB(171, 171, 171), RGB(0, 120, 215),   RGB(255, 255, 255), RGB(240, 240, 240),
+                               RGB(160, 160, 160), RGB(109, 109, 109), RGB(0, 0, 0),       RGB(0, 0, 0),
+                               RGB(255, 255, 255), RGB(105, 105, 105), RGB(227, 227, 227), RGB(0, 0, 0),
+                               RGB(255, 255, 225), RGB(0, 0, 0),       RGB(0, 102, 204),   RGB(185, 209, 234),
+                               RGB(215, 228, 242), RGB(0, 120, 215),   RGB(240, 240, 240)};
 
 }  // namespace
 }  // namespace platform::gdi
@@ -252,7 +254,9 @@ int FillRect(HDC hdc, const RECT* rect, HBRUSH brush) {
         return 0;
     // A brush may also be given as a system colour index plus one.
     const auto value = reinterpret_cast<ULONG_PTR>(brush);
-    HBRUSH resolved = value > 0 && value <= sizeof(kSysColors) / sizeof(kSysColors[0]) ? GetSysColorBrush(static_cast<int>(value - 1)) : brush;
+    HBRUSH resolved = value > 0 && value <= sizeof(kSysColors) / sizeof(kSysColors[0])
+                          ? GetSysColorBrush(static_cast<int>(value - 1))
+                          : brush;
     Object* object = lookup(resolved);
     if (!object || object->kind != Kind::Brush)
         return 0;
@@ -321,7 +325,8 @@ BOOL AlphaBlend(HDC dest, int x, int y, int width, int height, HDC source, int s
                 const uint32_t sc = (s >> (8 * k)) & 0xFF;
                 const uint32_t dcv = (old >> (8 * k)) & 0xFF;
                 // Premultiplied source: its colour is scaled by the constant alpha only.
-                const uint32_t scaled = (blend.AlphaFormat & AC_SRC_ALPHA) ? (sc * constant + 127) / 255 : (sc * alpha + 127) / 255;
+                const uint32_t scaled =
+                    (blend.AlphaFormat & AC_SRC_ALPHA) ? (sc * constant + 127) / 255 : (sc * alpha + 127) / 255;
                 out |= std::min<uint32_t>(255, scaled + (dcv * (255 - alpha) + 127) / 255) << (8 * k);
             }
             d.set(x + i, y + j, out);
@@ -330,8 +335,8 @@ BOOL AlphaBlend(HDC dest, int x, int y, int width, int height, HDC source, int s
     return TRUE;
 }
 
-int StretchDIBits(HDC hdc, int destX, int destY, int destWidth, int destHeight, int sourceX, int sourceY, int sourceWidth,
-                  int sourceHeight, const void* bits, const BITMAPINFO* info, UINT usage, DWORD rop) {
+int StretchDIBits(HDC hdc, int destX, int destY, int destWidth, int destHeight, int sourceX, int sourceY,
+                  int sourceWidth, int sourceHeight, const void* bits, const BITMAPINFO* info, UINT usage, DWORD rop) {
     DeviceContext* dc = lookupDC(hdc);
     Surface view;
     if (!dc || usage != DIB_RGB_COLORS || !bits || !describeDib(info, bits, view))
@@ -382,7 +387,8 @@ int GetDIBits(HDC, HBITMAP handle, UINT start, UINT lines, LPVOID bits, LPBITMAP
         const std::vector<RGBQUAD> table =
             (h.biBitCount == s.bitsPerPixel && !s.palette.empty()) ? s.palette : defaultPalette(h.biBitCount);
         std::vector<RGBQUAD> full(size_t(1) << h.biBitCount, RGBQUAD{0, 0, 0, 0});
-        std::copy(table.begin(), table.begin() + static_cast<ptrdiff_t>(std::min(table.size(), full.size())), full.begin());
+        std::copy(table.begin(), table.begin() + static_cast<ptrdiff_t>(std::min(table.size(), full.size())),
+                  full.begin());
         std::memcpy(info->bmiColors, full.data(), full.size() * sizeof(RGBQUAD));
         h.biClrUsed = 0;
     }

@@ -20,7 +20,7 @@ public:
     bool topDown = false;
     int stride = 0;  // bytes a row, a multiple of 4 (2 for device-dependent bitmaps)
     unsigned char* bits = nullptr;
-    std::vector<RGBQUAD> palette;              // 1, 4 and 8 bits
+    std::vector<RGBQUAD> palette;                  // 1, 4 and 8 bits
     uint32_t masks[3] = {0x7C00, 0x03E0, 0x001F};  // 16 bits (and 32 with bitfields)
     bool bitfields32 = false;
 

@@ -180,19 +180,13 @@ int GetDeviceCaps(HDC hdc, int index) {
     switch (index) {
     case BITSPIXEL:
         return dc->memory && dc->bitmap ? (dc->bitmap->monochrome ? 1 : dc->bitmap->surface.bitsPerPixel) : 32;
-    case PLANES:
-        return 1;
+    case PLANES: return 1;
     case LOGPIXELSX:
-    case LOGPIXELSY:
-        return 96;
-    case HORZRES:
-        return dc->memory && dc->bitmap ? dc->bitmap->surface.width : 1920;
-    case VERTRES:
-        return dc->memory && dc->bitmap ? dc->bitmap->surface.height : 1080;
-    case NUMCOLORS:
-        return -1;
-    default:
-        return 0;
+    case LOGPIXELSY: return 96;
+    case HORZRES: return dc->memory && dc->bitmap ? dc->bitmap->surface.width : 1920;
+    case VERTRES: return dc->memory && dc->bitmap ? dc->bitmap->surface.height : 1080;
+    case NUMCOLORS: return -1;
+    default: return 0;
     }
 }
 
@@ -229,8 +223,7 @@ HGDIOBJ SelectObject(HDC hdc, HGDIOBJ handle) {
         dc->font = object;
         return previous;
     }
-    default:
-        return nullptr;
+    default: return nullptr;
     }
 }
 
@@ -257,16 +250,11 @@ HGDIOBJ GetCurrentObject(HDC hdc, UINT type) {
     if (!dc)
         return nullptr;
     switch (type) {
-    case OBJ_BITMAP:
-        return dc->bitmap;
-    case OBJ_BRUSH:
-        return dc->brush;
-    case OBJ_PEN:
-        return dc->pen;
-    case OBJ_FONT:
-        return dc->font;
-    default:
-        return nullptr;
+    case OBJ_BITMAP: return dc->bitmap;
+    case OBJ_BRUSH: return dc->brush;
+    case OBJ_PEN: return dc->pen;
+    case OBJ_FONT: return dc->font;
+    default: return nullptr;
     }
 }
 
@@ -324,7 +312,8 @@ int GetObjectW(HANDLE handle, int size, LPVOID buffer) {
     h.biHeight = s.topDown ? -s.height : s.height;
     h.biPlanes = 1;
     h.biBitCount = static_cast<WORD>(s.bitsPerPixel);
-    const bool fields = s.bitfields32 || (s.bitsPerPixel == 16 && !(s.masks[0] == 0x7C00 && s.masks[1] == 0x03E0 && s.masks[2] == 0x001F));
+    const bool fields = s.bitfields32 || (s.bitsPerPixel == 16 &&
+                                          !(s.masks[0] == 0x7C00 && s.masks[1] == 0x03E0 && s.masks[2] == 0x001F));
     h.biCompression = fields ? BI_BITFIELDS : BI_RGB;
     h.biSizeImage = static_cast<DWORD>(s.stride) * static_cast<DWORD>(s.height);
     h.biClrUsed = static_cast<DWORD>(s.palette.size());
@@ -398,7 +387,8 @@ HBITMAP CreateBitmap(int width, int height, UINT planes, UINT bitsPerPixel, cons
         return nullptr;
     if (width == 0 || height == 0)
         return reinterpret_cast<HBITMAP>(stock().bitmap);
-    std::unique_ptr<Bitmap> bitmap = bitsPerPixel == 1 ? monochromeBitmap(width, height) : makeBitmap(width, height, 32, true, 2);
+    std::unique_ptr<Bitmap> bitmap =
+        bitsPerPixel == 1 ? monochromeBitmap(width, height) : makeBitmap(width, height, 32, true, 2);
     if (!bitmap)
         return nullptr;
     if (bits) {
@@ -471,14 +461,16 @@ HBITMAP CreateDIBSection(HDC, const BITMAPINFO* info, UINT usage, void** bits, H
     return static_cast<HBITMAP>(adopt(std::move(bitmap)));
 }
 
-HBITMAP CreateDIBitmap(HDC hdc, const BITMAPINFOHEADER* header, DWORD init, const void* bits, const BITMAPINFO* info, UINT usage) {
+HBITMAP CreateDIBitmap(HDC hdc, const BITMAPINFOHEADER* header, DWORD init, const void* bits, const BITMAPINFO* info,
+                       UINT usage) {
     if (!header || header->biWidth <= 0 || header->biHeight == 0)
         return nullptr;
     const int height = header->biHeight < 0 ? -header->biHeight : header->biHeight;
     HBITMAP bitmap = CreateCompatibleBitmap(hdc ? hdc : GetDC(nullptr), header->biWidth, height);
     if (!bitmap)
         return nullptr;
-    if ((init & CBM_INIT) && bits && info && SetDIBits(hdc, bitmap, 0, static_cast<UINT>(height), bits, info, usage) == 0) {
+    if ((init & CBM_INIT) && bits && info &&
+        SetDIBits(hdc, bitmap, 0, static_cast<UINT>(height), bits, info, usage) == 0) {
         DeleteObject(bitmap);
         return nullptr;
     }

@@ -73,7 +73,9 @@ Status Bitmap::GetHBITMAP(const Color& background, HBITMAP* bitmap) const {
     for (size_t i = 0; i < pixels_->argb.size(); ++i) {
         const uint32_t c = pixels_->argb[i];
         const uint32_t a = c >> 24;
-        auto mix = [&](int shift) { return ((((c >> shift) & 0xFF) * a + ((back >> shift) & 0xFF) * (255 - a)) / 255) << shift; };
+        auto mix = [&](int shift) {
+            return ((((c >> shift) & 0xFF) * a + ((back >> shift) & 0xFF) * (255 - a)) / 255) << shift;
+        };
         out[i] = 0xFF000000u | mix(16) | mix(8) | mix(0);
     }
     *bitmap = made;

@@ -52,7 +52,8 @@ BOOL PtInRect(const RECT* rect, POINT point) {
 BOOL IntersectRect(LPRECT result, const RECT* a, const RECT* b) {
     if (!result || !a || !b)
         return FALSE;
-    RECT r{std::max(a->left, b->left), std::max(a->top, b->top), std::min(a->right, b->right), std::min(a->bottom, b->bottom)};
+    RECT r{std::max(a->left, b->left), std::max(a->top, b->top), std::min(a->right, b->right),
+           std::min(a->bottom, b->bottom)};
     if (IsRectEmpty(&r)) {
         SetRectEmpty(result);
         return FALSE;
@@ -69,7 +70,8 @@ BOOL UnionRect(LPRECT result, const RECT* a, const RECT* b) {
     } else if (IsRectEmpty(b)) {
         *result = *a;
     } else {
-        *result = {std::min(a->left, b->left), std::min(a->top, b->top), std::max(a->right, b->right), std::max(a->bottom, b->bottom)};
+        *result = {std::min(a->left, b->left), std::min(a->top, b->top), std::max(a->right, b->right),
+                   std::max(a->bottom, b->bottom)};
     }
     if (IsRectEmpty(result)) {
         SetRectEmpty(result);

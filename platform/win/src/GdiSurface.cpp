@@ -43,18 +43,14 @@ uint32_t Surface::get(int x, int y) const {
         return index < palette.size() ? fromQuad(palette[index]) : 0u;
     };
     switch (bitsPerPixel) {
-    case 1:
-        return paletted((r[x >> 3] >> (7 - (x & 7))) & 1);
-    case 4:
-        return paletted((x & 1) ? (r[x >> 1] & 0x0F) : (r[x >> 1] >> 4));
-    case 8:
-        return paletted(r[x]);
+    case 1: return paletted((r[x >> 3] >> (7 - (x & 7))) & 1);
+    case 4: return paletted((x & 1) ? (r[x >> 1] & 0x0F) : (r[x >> 1] >> 4));
+    case 8: return paletted(r[x]);
     case 16: {
         const uint32_t v = uint32_t(r[2 * x]) | (uint32_t(r[2 * x + 1]) << 8);
         return (extract(v, masks[0]) << 16) | (extract(v, masks[1]) << 8) | extract(v, masks[2]);
     }
-    case 24:
-        return (uint32_t(r[3 * x + 2]) << 16) | (uint32_t(r[3 * x + 1]) << 8) | r[3 * x];
+    case 24: return (uint32_t(r[3 * x + 2]) << 16) | (uint32_t(r[3 * x + 1]) << 8) | r[3 * x];
     default: {
         const unsigned char* p = r + 4 * x;
         if (bitfields32) {
@@ -98,11 +94,10 @@ void Surface::set(int x, int y, uint32_t argb) {
         byte = static_cast<unsigned char>((x & 1) ? ((byte & 0xF0) | index) : ((byte & 0x0F) | (index << 4)));
         break;
     }
-    case 8:
-        r[x] = static_cast<unsigned char>(nearest(argb));
-        break;
+    case 8: r[x] = static_cast<unsigned char>(nearest(argb)); break;
     case 16: {
-        const uint32_t v = insert((argb >> 16) & 0xFF, masks[0]) | insert((argb >> 8) & 0xFF, masks[1]) | insert(argb & 0xFF, masks[2]);
+        const uint32_t v = insert((argb >> 16) & 0xFF, masks[0]) | insert((argb >> 8) & 0xFF, masks[1]) |
+                           insert(argb & 0xFF, masks[2]);
         r[2 * x] = static_cast<unsigned char>(v);
         r[2 * x + 1] = static_cast<unsigned char>(v >> 8);
         break;
@@ -115,7 +110,8 @@ void Surface::set(int x, int y, uint32_t argb) {
     default: {
         unsigned char* p = r + 4 * x;
         if (bitfields32) {
-            const uint32_t v = insert((argb >> 16) & 0xFF, masks[0]) | insert((argb >> 8) & 0xFF, masks[1]) | insert(argb & 0xFF, masks[2]);
+            const uint32_t v = insert((argb >> 16) & 0xFF, masks[0]) | insert((argb >> 8) & 0xFF, masks[1]) |
+                               insert(argb & 0xFF, masks[2]);
             std::memcpy(p, &v, 4);
         } else {
             p[0] = static_cast<unsigned char>(argb);

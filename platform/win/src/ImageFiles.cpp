@@ -46,7 +46,8 @@ std::optional<Picture> readBmp(const std::vector<unsigned char>& file) {
     p.pixels.resize(static_cast<size_t>(s.width) * static_cast<size_t>(s.height));
     for (int y = 0; y < s.height; ++y)
         for (int x = 0; x < s.width; ++x)
-            p.pixels[static_cast<size_t>(y) * static_cast<size_t>(s.width) + static_cast<size_t>(x)] = s.get(x, y) | 0xFF000000u;
+            p.pixels[static_cast<size_t>(y) * static_cast<size_t>(s.width) + static_cast<size_t>(x)] =
+                s.get(x, y) | 0xFF000000u;
     return p;
 }
 
@@ -199,7 +200,8 @@ bool writeBmp(const std::string& unixPath, const Picture& picture) {
     for (int y = 0; y < picture.height; ++y) {
         unsigned char* r = rows.data() + static_cast<size_t>(picture.height - 1 - y) * static_cast<size_t>(stride);
         for (int x = 0; x < picture.width; ++x) {
-            const uint32_t c = picture.pixels[static_cast<size_t>(y) * static_cast<size_t>(picture.width) + static_cast<size_t>(x)];
+            const uint32_t c =
+                picture.pixels[static_cast<size_t>(y) * static_cast<size_t>(picture.width) + static_cast<size_t>(x)];
             unsigned char* p = r + x * (bpp / 8);
             p[0] = static_cast<unsigned char>(c);
             p[1] = static_cast<unsigned char>(c >> 8);

@@ -278,7 +278,8 @@ bool decodeIco(const unsigned char* data, size_t size, Pixels& out) {
     std::vector<unsigned char> info(image, image + length);
     auto* bi = reinterpret_cast<BITMAPINFO*>(info.data());
     bi->bmiHeader.biHeight = height;
-    const int colours = header.biBitCount <= 8 ? (header.biClrUsed ? static_cast<int>(header.biClrUsed) : 1 << header.biBitCount) : 0;
+    const int colours =
+        header.biBitCount <= 8 ? (header.biClrUsed ? static_cast<int>(header.biClrUsed) : 1 << header.biBitCount) : 0;
     const size_t bitsAt = header.biSize + static_cast<size_t>(colours) * 4;
     const size_t xorSize = static_cast<size_t>(platform::gdi::Surface::strideFor(width, header.biBitCount)) * height;
     const size_t andStride = static_cast<size_t>(platform::gdi::Surface::strideFor(width, 1));
@@ -574,8 +575,8 @@ DWORD_PTR SHGetFileInfoW(LPCWSTR path, DWORD attributes, SHFILEINFOW* info, UINT
         std::wstring_view wanted(path);
         while (wanted.size() > 3 && (wanted.back() == L'\\' || wanted.back() == L'/'))
             wanted.remove_suffix(1);
-        const DWORD found = platform::detail::equalsNoCase(wanted, windows) ? FILE_ATTRIBUTE_DIRECTORY
-                                                                              : GetFileAttributesW(path);
+        const DWORD found =
+            platform::detail::equalsNoCase(wanted, windows) ? FILE_ATTRIBUTE_DIRECTORY : GetFileAttributesW(path);
         if (found == INVALID_FILE_ATTRIBUTES)
             return 0;
         folder = (found & FILE_ATTRIBUTE_DIRECTORY) != 0;

@@ -52,7 +52,9 @@ int MessageBoxW(HWND, LPCWSTR lpText, LPCWSTR lpCaption, UINT uType) {
     }
     wchar_t flags[16];
     std::swprintf(flags, 16, L"0x%08X", uType);
-    record(L"MessageBox", L"caption=" + quoted(lpCaption ? lpCaption : L"Error") + L" text=" + quoted(lpText) +
-                              L" type=" + flags + L" answer=" + (answer->id == IDTRYAGAIN ? std::wstring(L"IDTRYAGAIN") : L"ID" + std::wstring(answer->name)));
+    record(L"MessageBox",
+           L"caption=" + quoted(lpCaption ? lpCaption : L"Error") + L" text=" + quoted(lpText) + L" type=" + flags +
+               L" answer=" +
+               (answer->id == IDTRYAGAIN ? std::wstring(L"IDTRYAGAIN") : L"ID" + std::wstring(answer->name)));
     return answer->id;
 }

@@ -168,7 +168,10 @@ bool isElf(const std::string& path) {
     if (fd < 0)
         return false;
     char magic[4] = {};
-    const bool elf = read(fd, magic, 4) == 4 && std::memcmp(magic, "\x7F" "ELF", 4) == 0;
+    const bool elf = read(fd, magic, 4) == 4 && std::memcmp(magic,
+                                                            "\x7F"
+                                                            "ELF",
+                                                            4) == 0;
     close(fd);
     return elf;
 }
@@ -305,7 +308,8 @@ HMODULE LoadLibraryW(LPCWSTR lpLibFileName) {
         if (equalsNoCase(fileNameOf(fromUtf8(object.path)), name))
             return loadPath(object.path);
     const std::wstring programFolder = toWindowsPath(executablePath());
-    for (const std::wstring& folder : {programFolder.substr(0, programFolder.find_last_of(L'\\')), fullWindowsPath(L".")}) {
+    for (const std::wstring& folder :
+         {programFolder.substr(0, programFolder.find_last_of(L'\\')), fullWindowsPath(L".")}) {
         const std::string candidate = toUnixPath(folder + L"\\" + name);
         if (isFile(candidate))
             return loadPath(candidate);

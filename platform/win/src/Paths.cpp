@@ -93,8 +93,8 @@ std::string currentUnixFolder() {
 
 // A Windows path taken apart: drive letter and the resolved component list.
 struct WinPath {
-    wchar_t drive = L'Z';  // upper case
-    wchar_t letter = L'Z'; // as written
+    wchar_t drive = L'Z';   // upper case
+    wchar_t letter = L'Z';  // as written
     std::vector<std::wstring> components;
     bool trailingSeparator = false;
 };
@@ -159,8 +159,9 @@ std::optional<WinPath> windowsFromUnix(std::string_view unixPath) {
             const std::string& folder = drives().folders[d];
             if (folder.empty())
                 continue;
-            const bool matches = folder == "/" || (absolute.compare(0, folder.size(), folder) == 0 &&
-                                                   (absolute.size() == folder.size() || absolute[folder.size()] == '/'));
+            const bool matches =
+                folder == "/" || (absolute.compare(0, folder.size(), folder) == 0 &&
+                                  (absolute.size() == folder.size() || absolute[folder.size()] == '/'));
             const size_t length = folder == "/" ? 0 : folder.size();
             if (matches && (bestDrive == 0 || length > bestLength)) {
                 bestDrive = static_cast<wchar_t>(L'A' + d);

@@ -30,9 +30,9 @@ struct NoCaseLess {
 struct Value {
     std::wstring name;  // as first written
     DWORD type = REG_SZ;
-    std::wstring text;         // REG_SZ, REG_EXPAND_SZ, REG_MULTI_SZ
-    std::vector<BYTE> bytes;   // every other type
-    bool terminated = true;    // text stored with its terminator (sizes count it)
+    std::wstring text;        // REG_SZ, REG_EXPAND_SZ, REG_MULTI_SZ
+    std::vector<BYTE> bytes;  // every other type
+    bool terminated = true;   // text stored with its terminator (sizes count it)
     bool isText() const { return type == REG_SZ || type == REG_EXPAND_SZ || type == REG_MULTI_SZ; }
 };
 
@@ -42,7 +42,8 @@ struct Key {
     std::map<std::wstring, Value, NoCaseLess> values;
 };
 
-constexpr const wchar_t* kRootNames[] = {L"HKEY_CLASSES_ROOT", L"HKEY_CURRENT_USER", L"HKEY_LOCAL_MACHINE", L"HKEY_USERS"};
+constexpr const wchar_t* kRootNames[] = {L"HKEY_CLASSES_ROOT", L"HKEY_CURRENT_USER", L"HKEY_LOCAL_MACHINE",
+                                         L"HKEY_USERS"};
 constexpr const wchar_t* kRootShortNames[] = {L"HKCR", L"HKCU", L"HKLM", L"HKU"};
 
 struct OpenKey {
@@ -129,9 +130,7 @@ std::wstring unescape(std::wstring_view text) {
             case L'n': out += L'\n'; break;
             case L'0': out += L'\0'; break;
             case L'"': out += L'"'; break;
-            default:
-                out += L'\\';
-                out += next;
+            default: out += L'\\'; out += next;
             }
         } else {
             out += text[i];

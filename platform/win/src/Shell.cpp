@@ -55,9 +55,7 @@ public:
 
 bool hasFolderPart(const wchar_t* file) { return std::wcspbrk(file, L"\\/") != nullptr; }
 
-bool isAbsolute(const wchar_t* file) {
-    return file[0] == L'\\' || file[0] == L'/' || (file[0] && file[1] == L':');
-}
+bool isAbsolute(const wchar_t* file) { return file[0] == L'\\' || file[0] == L'/' || (file[0] && file[1] == L':'); }
 
 }  // namespace
 
@@ -69,9 +67,9 @@ void CoTaskMemFree(LPVOID pv) { std::free(pv); }
 
 HINSTANCE ShellExecuteW(HWND, LPCWSTR lpOperation, LPCWSTR lpFile, LPCWSTR lpParameters, LPCWSTR lpDirectory,
                         INT nShowCmd) {
-    std::wstring details = L"verb=" + quoted(lpOperation) + L" file=" + quoted(lpFile) +
-                           L" parameters=" + quoted(lpParameters) + L" directory=" + quoted(lpDirectory) +
-                           L" show=" + std::to_wstring(nShowCmd);
+    std::wstring details = L"verb=" + quoted(lpOperation) + L" file=" + quoted(lpFile) + L" parameters=" +
+                           quoted(lpParameters) + L" directory=" + quoted(lpDirectory) + L" show=" +
+                           std::to_wstring(nShowCmd);
     record(L"ShellExecute", details);
     if (!lpFile || !*lpFile)
         return reinterpret_cast<HINSTANCE>(static_cast<INT_PTR>(SE_ERR_FNF));

@@ -81,7 +81,9 @@ const VersionBlobNode* findChild(const unsigned char* node, std::wstring_view ke
             return nullptr;
         const auto* childKey = reinterpret_cast<const wchar_t*>(child + sizeof(VersionBlobNode));
         if (key.size() == std::wcslen(childKey) &&
-            std::equal(key.begin(), key.end(), childKey, [](wchar_t a, wchar_t b) { return std::towlower(static_cast<wint_t>(a)) == std::towlower(static_cast<wint_t>(b)); }))
+            std::equal(key.begin(), key.end(), childKey, [](wchar_t a, wchar_t b) {
+                return std::towlower(static_cast<wint_t>(a)) == std::towlower(static_cast<wint_t>(b));
+            }))
             return childHeader;
         offset += align4(childHeader->length);
     }

@@ -454,7 +454,9 @@ int _snwprintf_s(wchar_t* dest, size_t size, size_t count, const wchar_t* format
     return result;
 }
 
-errno_t _itow_s(int value, wchar_t* dest, size_t size, int radix) { return signedToText<int>(value, dest, size, radix); }
+errno_t _itow_s(int value, wchar_t* dest, size_t size, int radix) {
+    return signedToText<int>(value, dest, size, radix);
+}
 
 errno_t _ltow_s(long value, wchar_t* dest, size_t size, int radix) {
     // LONG is 32-bit on Windows.

@@ -73,7 +73,13 @@ std::optional<Mode> parseMode(const wchar_t* text) {
             break;
         case L'x': mode.exclusive = true; break;
         // Microsoft's cache and commit hints change nothing here.
-        case L'c': case L'n': case L'N': case L'S': case L'R': case L'T': case L'D': break;
+        case L'c':
+        case L'n':
+        case L'N':
+        case L'S':
+        case L'R':
+        case L'T':
+        case L'D': break;
         default: return std::nullopt;
         }
     }
@@ -104,9 +110,9 @@ public:
     long long position = 0;   // bytes handed to or taken from stdio
 
     // Reading.
-    std::string raw;        // file bytes not yet decoded
+    std::string raw;  // file bytes not yet decoded
     size_t rawPos = 0;
-    std::string decoded;    // UTF-8 waiting for stdio
+    std::string decoded;  // UTF-8 waiting for stdio
     size_t decodedPos = 0;
     bool endOfFile = false;  // the descriptor reported the end
     bool finished = false;   // everything up to the end has been decoded
@@ -342,13 +348,17 @@ private:
     }
 };
 
-ssize_t cookieRead(void* cookie, char* buffer, size_t size) { return static_cast<TextStream*>(cookie)->read(buffer, size); }
+ssize_t cookieRead(void* cookie, char* buffer, size_t size) {
+    return static_cast<TextStream*>(cookie)->read(buffer, size);
+}
 
 ssize_t cookieWrite(void* cookie, const char* buffer, size_t size) {
     return static_cast<TextStream*>(cookie)->write(buffer, size);
 }
 
-int cookieSeek(void* cookie, off64_t* offset, int whence) { return static_cast<TextStream*>(cookie)->seek(offset, whence); }
+int cookieSeek(void* cookie, off64_t* offset, int whence) {
+    return static_cast<TextStream*>(cookie)->seek(offset, whence);
+}
 
 int cookieClose(void* cookie) {
     std::unique_ptr<TextStream> stream(static_cast<TextStream*>(cookie));

@@ -67,9 +67,7 @@ int compareFolded(std::wstring_view a, std::wstring_view b) {
     return a.size() < b.size() ? -1 : 1;
 }
 
-bool equalsNoCase(std::wstring_view a, std::wstring_view b) {
-    return a.size() == b.size() && compareFolded(a, b) == 0;
-}
+bool equalsNoCase(std::wstring_view a, std::wstring_view b) { return a.size() == b.size() && compareFolded(a, b) == 0; }
 
 DWORD setLastErrorFromErrno(int error) {
     const DWORD code = errorFromErrno(error);

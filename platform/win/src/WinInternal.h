@@ -45,7 +45,6 @@ T* lookupHandleAs(HANDLE handle) {
 /// Removes a live handle and hands its object back (nullptr when not live).
 std::unique_ptr<KernelObject> releaseHandle(HANDLE handle);
 
-
 }  // namespace platform::detail
 
 #include <optional>

@@ -168,7 +168,8 @@ LRESULT notify(Window& control, UINT code, NMHDR* header) {
     h->code = code;
     if (!control.parent)
         return 0;
-    return SendMessageW(control.parent->handle, WM_NOTIFY, static_cast<WPARAM>(control.id), reinterpret_cast<LPARAM>(h));
+    return SendMessageW(control.parent->handle, WM_NOTIFY, static_cast<WPARAM>(control.id),
+                        reinterpret_cast<LPARAM>(h));
 }
 
 void changed(Window& window) { backend().windowChanged(window.handle); }
@@ -329,8 +330,8 @@ HWND CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD
 
     if (creationHook())
         creationHook()(handle);
-    CREATESTRUCTW cs{param, instance, menu, parent, height, width, y, x, static_cast<LONG>(style), windowName,
-                     className, exStyle};
+    CREATESTRUCTW cs{param,      instance,  menu,   parent, height, width, y, x, static_cast<LONG>(style),
+                     windowName, className, exStyle};
     if (!call(handle, WM_NCCREATE, 0, reinterpret_cast<LPARAM>(&cs)) ||
         (find(handle) && call(handle, WM_CREATE, 0, reinterpret_cast<LPARAM>(&cs)) == -1)) {
         if (Window* again = find(handle))
@@ -468,7 +469,9 @@ LONG_PTR SetWindowLongPtrW(HWND hwnd, int index, LONG_PTR value) {
 }
 
 LONG GetWindowLongW(HWND hwnd, int index) { return static_cast<LONG>(GetWindowLongPtrW(hwnd, index)); }
-LONG SetWindowLongW(HWND hwnd, int index, LONG value) { return static_cast<LONG>(SetWindowLongPtrW(hwnd, index, value)); }
+LONG SetWindowLongW(HWND hwnd, int index, LONG value) {
+    return static_cast<LONG>(SetWindowLongPtrW(hwnd, index, value));
+}
 
 BOOL SetWindowTextW(HWND hwnd, LPCWSTR text) {
     if (!find(hwnd))
@@ -480,7 +483,8 @@ int GetWindowTextW(HWND hwnd, LPWSTR buffer, int maxCount) {
     if (!buffer || maxCount <= 0)
         return 0;
     buffer[0] = 0;
-    return static_cast<int>(SendMessageW(hwnd, WM_GETTEXT, static_cast<WPARAM>(maxCount), reinterpret_cast<LPARAM>(buffer)));
+    return static_cast<int>(
+        SendMessageW(hwnd, WM_GETTEXT, static_cast<WPARAM>(maxCount), reinterpret_cast<LPARAM>(buffer)));
 }
 
 int GetWindowTextLengthW(HWND hwnd) { return static_cast<int>(SendMessageW(hwnd, WM_GETTEXTLENGTH, 0, 0)); }
@@ -570,8 +574,8 @@ BOOL SetWindowPos(HWND hwnd, HWND, int x, int y, int cx, int cy, UINT flags) {
         r.right = r.left + std::max(cx, 0);
         r.bottom = r.top + std::max(cy, 0);
     }
-    const bool resized = (r.right - r.left) != (w->rect.right - w->rect.left) ||
-                         (r.bottom - r.top) != (w->rect.bottom - w->rect.top);
+    const bool resized =
+        (r.right - r.left) != (w->rect.right - w->rect.left) || (r.bottom - r.top) != (w->rect.bottom - w->rect.top);
     const bool moved = r.left != w->rect.left || r.top != w->rect.top;
     w->rect = r;
     if (flags & SWP_SHOWWINDOW)
@@ -809,35 +813,25 @@ LRESULT DefWindowProcW(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     if (!w)
         return 0;
     switch (message) {
-    case WM_NCCREATE:
-        return TRUE;
+    case WM_NCCREATE: return TRUE;
     case WM_SETTEXT:
         w->text = lParam ? reinterpret_cast<LPCWSTR>(lParam) : L"";
         changed(*w);
         return TRUE;
-    case WM_GETTEXT:
-        return copyText(w->text, reinterpret_cast<LPWSTR>(lParam), static_cast<int>(wParam));
-    case WM_GETTEXTLENGTH:
-        return static_cast<LRESULT>(w->text.size());
-    case WM_SETFONT:
-        w->font = reinterpret_cast<HFONT>(wParam);
-        return 0;
-    case WM_GETFONT:
-        return reinterpret_cast<LRESULT>(w->font);
-    case WM_CLOSE:
-        DestroyWindow(hwnd);
-        return 0;
+    case WM_GETTEXT: return copyText(w->text, reinterpret_cast<LPWSTR>(lParam), static_cast<int>(wParam));
+    case WM_GETTEXTLENGTH: return static_cast<LRESULT>(w->text.size());
+    case WM_SETFONT: w->font = reinterpret_cast<HFONT>(wParam); return 0;
+    case WM_GETFONT: return reinterpret_cast<LRESULT>(w->font);
+    case WM_CLOSE: DestroyWindow(hwnd); return 0;
     case WM_SYSCOMMAND:
         if ((wParam & 0xFFF0) == SC_CLOSE)
             SendMessageW(hwnd, WM_CLOSE, 0, 0);
         return 0;
     case WM_CTLCOLORDLG:
     case WM_CTLCOLORSTATIC:
-    case WM_CTLCOLORBTN:
-        return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_BTNFACE));
+    case WM_CTLCOLORBTN: return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_BTNFACE));
     case WM_CTLCOLOREDIT:
-    case WM_CTLCOLORLISTBOX:
-        return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_WINDOW));
+    case WM_CTLCOLORLISTBOX: return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_WINDOW));
     case WM_KEYDOWN:
         if (wParam == VK_F1) {
             // F1 asks for help on the window that has the focus.
@@ -852,13 +846,10 @@ LRESULT DefWindowProcW(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
         return TRUE;
     case WM_NOTIFY:
     case WM_COMMAND:
-    case WM_GETDLGCODE:
-        return 0;
+    case WM_GETDLGCODE: return 0;
     case WM_LBUTTONDOWN:
-    case WM_LBUTTONDBLCLK:
-        return 0;
-    default:
-        return 0;
+    case WM_LBUTTONDBLCLK: return 0;
+    default: return 0;
     }
 }
 
@@ -882,7 +873,8 @@ LRESULT DefDlgProcW(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_CLOSE: {
         // The close box is the Cancel button.
-        SendMessageW(hwnd, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(hwnd, IDCANCEL)));
+        SendMessageW(hwnd, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED),
+                     reinterpret_cast<LPARAM>(GetDlgItem(hwnd, IDCANCEL)));
         return 0;
     }
     case WM_SETFOCUS: {
@@ -909,10 +901,8 @@ LRESULT DefDlgProcW(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
         }
         return TRUE;
     }
-    case WM_GETDLGCODE:
-        return 0;
-    default:
-        return DefWindowProcW(hwnd, message, wParam, lParam);
+    case WM_GETDLGCODE: return 0;
+    default: return DefWindowProcW(hwnd, message, wParam, lParam);
     }
 }
 
@@ -968,7 +958,8 @@ BOOL IsDialogMessageW(HWND dialog, LPMSG msg) {
         return TRUE;
     }
     if (isEscape) {
-        SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(dialog, IDCANCEL)));
+        SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED),
+                     reinterpret_cast<LPARAM>(GetDlgItem(dialog, IDCANCEL)));
         return TRUE;
     }
     // Enter: the focused push button, else the default button, else IDOK.

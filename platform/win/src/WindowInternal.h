@@ -73,7 +73,13 @@ RECT clientRect(const Window& window);
 /// the default way (F1 asks for help).
 inline bool isMoveKey(WPARAM key) {
     switch (key) {
-    case VK_UP: case VK_DOWN: case VK_HOME: case VK_END: case VK_LEFT: case VK_RIGHT: case VK_RETURN: return true;
+    case VK_UP:
+    case VK_DOWN:
+    case VK_HOME:
+    case VK_END:
+    case VK_LEFT:
+    case VK_RIGHT:
+    case VK_RETURN: return true;
     default: return false;
     }
 }

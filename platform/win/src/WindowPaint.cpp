@@ -27,7 +27,8 @@ void paintTree(Window& w, Canvas& c, bool top) {
         if ((w.style & WS_CAPTION) == WS_CAPTION) {
             const RECT bar{1, 1, whole.right - 1, 1 + kCaption + 2};
             c.fillRect(bar, kWindowBack);
-            c.text(RECT{10, 1, whole.right - 50, kCaption + 3}, w.text, kText, DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS);
+            c.text(RECT{10, 1, whole.right - 50, kCaption + 3}, w.text, kText,
+                   DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS);
             if (w.style & WS_SYSMENU) {
                 const int cx = whole.right - 24, cy = 1 + (kCaption + 2) / 2;
                 for (int d = -5; d <= 5; ++d) {
@@ -47,7 +48,8 @@ void paintTree(Window& w, Canvas& c, bool top) {
     const RECT client = clientRect(w);
     // The class paints its client area and may use the scroll bar's place beside it.
     c.save();
-    c.clip(RECT{0, 0, whole.right - in.left - std::min<LONG>(in.right, 2), whole.bottom - in.top - std::min<LONG>(in.bottom, 2)});
+    c.clip(RECT{0, 0, whole.right - in.left - std::min<LONG>(in.right, 2),
+                whole.bottom - in.top - std::min<LONG>(in.bottom, 2)});
     if (w.windowClass->paint)
         w.windowClass->paint(w, c);
     else
@@ -81,9 +83,7 @@ void dumpTree(Window& w, std::wstring& out) {
 
 namespace platform::ui::detail {
 
-void paintSunken(Canvas& c, const RECT& r) {
-    c.frameRect(r, RGB(122, 122, 122));
-}
+void paintSunken(Canvas& c, const RECT& r) { c.frameRect(r, RGB(122, 122, 122)); }
 
 void paintDialog(Window& w, Canvas& c) { c.fillRect(clientRect(w), kFace); }
 

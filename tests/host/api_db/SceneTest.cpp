@@ -90,10 +90,13 @@ TEST_F(DbSceneTest, NestingThatMultipliesStopsWithAReport) {
     for (const Case& c : cases) {
         std::vector<std::wstring> problems;
         hr::Scene scene = host::db::blockScene(db()->modelSpaceId(), &problems, c.limits);
-        if (c.lines) EXPECT_EQ(countOf(scene, 0), c.lines);
-        else EXPECT_GT(countOf(scene, 0), 1000u);
+        if (c.lines)
+            EXPECT_EQ(countOf(scene, 0), c.lines);
+        else
+            EXPECT_GT(countOf(scene, 0), 1000u);
         ASSERT_EQ(problems.size(), 1u);
-        EXPECT_EQ(problems[0], std::wstring(L"the picture is incomplete: the drawing's nested blocks make ") + c.report);
+        EXPECT_EQ(problems[0],
+                  std::wstring(L"the picture is incomplete: the drawing's nested blocks make ") + c.report);
     }
 }
 

@@ -70,20 +70,26 @@ TEST_F(SelectionTest, InteractiveAnswersSelectInTheOrderOfPicking) {
     const Case cases[] = {
         {{L"ALL", L""}, RTNORM, {0, 1, 2}, L"\nSelect objects: ALL\n3 found\nSelect objects: "},
         {{L"LAST", L""}, RTNORM, {2}, L"\nSelect objects: LAST\n1 found\nSelect objects: "},
-        {{L"20,18", L"5,0", L"20,18", L""}, RTNORM, {1, 0},
+        {{L"20,18", L"5,0", L"20,18", L""},
+         RTNORM,
+         {1, 0},
          L"\nSelect objects: 20,18\n1 found\nSelect objects: 5,0\n1 found, 2 total"
          L"\nSelect objects: 20,18\n1 found (1 duplicate), 2 total\nSelect objects: "},
         // The window holds the line and the reference whole; the crossing touches the circle.
         {{L"W -1,-1 11,7", L""}, RTNORM, {0, 2}, L"\nSelect objects: W -1,-1 11,7\n2 found\nSelect objects: "},
         {{L"C 19,0 30,19", L""}, RTNORM, {1}, L"\nSelect objects: C 19,0 30,19\n1 found\nSelect objects: "},
-        {{L"w", L"-1,-1", L"11,7", L""}, RTNORM, {0, 2},
+        {{L"w", L"-1,-1", L"11,7", L""},
+         RTNORM,
+         {0, 2},
          L"\nSelect objects: w\nSpecify first corner: -1,-1\nSpecify opposite corner: 11,7\n2 found"
          L"\nSelect objects: "},
         {{L"50,50", L""}, RTERROR, {}, L"\nSelect objects: 50,50\n0 found\nSelect objects: "},
         {{L""}, RTERROR, {}, L"\nSelect objects: "},
         {{L"ALL", L"ESC"}, RTCAN, {}, L"\nSelect objects: ALL\n3 found\nSelect objects: *Cancel*"},
         {{L"W 0,0", L"ESC"}, RTCAN, {}, L"\nSelect objects: W 0,0\nSpecify opposite corner: *Cancel*"},
-        {{L"bogus", L"LAST", L""}, RTNORM, {2},
+        {{L"bogus", L"LAST", L""},
+         RTNORM,
+         {2},
          L"\nSelect objects: bogus\n*Invalid selection*\nExpects a point or Window/Last/Crossing/ALL/Previous"
          L"\nSelect objects: LAST\n1 found\nSelect objects: "},
     };
@@ -149,7 +155,7 @@ TEST_F(SelectionTest, ProgrammaticModesAndFilters) {
         {L"X", zcutBuildList(8, L"0", RTDXF0, L"C*", 0), RTNORM, {circle}},
         {L"X", zcutBuildList(RTDXF0, L"ARC", 0), RTERROR, {}},
         {L"X", zcutBuildList(-4, L"<OR", RTDXF0, L"LINE", 0), RTERROR, {}},  // unbalanced
-        {L"X", zcutBuildList(62, 1, 0), RTERROR, {}},                    // a group not read here
+        {L"X", zcutBuildList(62, 1, 0), RTERROR, {}},                        // a group not read here
     };
     for (const Case& c : cases) {
         zds_name ss;

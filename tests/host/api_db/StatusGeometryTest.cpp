@@ -12,17 +12,28 @@ TEST(DbStatusTest, NamesOfTheStatusesThePlugInUses) {
     struct Case {
         int value;
         const wchar_t* name;
-    } cases[] = {{0, L"eOk"},          {2, L"eNotApplicable"},     {3, L"eInvalidInput"},
-                 {15, L"eNullObjectId"}, {20, L"eNullEntityPointer"}, {21, L"eIllegalEntityType"},
-                 {22, L"eKeyNotFound"}, {34, L"eWrongObjectType"},   {76, L"eFileNotFound"},
-                 {80, L"eWasErased"},   {83, L"eWasOpenForWrite"},   {90, L"eAtMaxReaders"},
-                 {180, L"eTooFewPoints"}, {221, L"eNoDatabase"}, {374, L"eNullObjectPointer"},
+    } cases[] = {{0, L"eOk"},
+                 {2, L"eNotApplicable"},
+                 {3, L"eInvalidInput"},
+                 {15, L"eNullObjectId"},
+                 {20, L"eNullEntityPointer"},
+                 {21, L"eIllegalEntityType"},
+                 {22, L"eKeyNotFound"},
+                 {34, L"eWrongObjectType"},
+                 {76, L"eFileNotFound"},
+                 {80, L"eWasErased"},
+                 {83, L"eWasOpenForWrite"},
+                 {90, L"eAtMaxReaders"},
+                 {180, L"eTooFewPoints"},
+                 {221, L"eNoDatabase"},
+                 {374, L"eNullObjectPointer"},
                  {379, L"eIncompleteBlockDefinition"}};
     for (const Case& c : cases)
         EXPECT_STREQ(c.name, zcadErrorStatusText(static_cast<Zcad::ErrorStatus>(c.value))) << c.value;
     EXPECT_STREQ(L"Unknown error status 1234", zcadErrorStatusText(static_cast<Zcad::ErrorStatus>(1234)));
     // The same pointer every time, so callers may keep it.
-    EXPECT_EQ(zcadErrorStatusText(static_cast<Zcad::ErrorStatus>(-7)), zcadErrorStatusText(static_cast<Zcad::ErrorStatus>(-7)));
+    EXPECT_EQ(zcadErrorStatusText(static_cast<Zcad::ErrorStatus>(-7)),
+              zcadErrorStatusText(static_cast<Zcad::ErrorStatus>(-7)));
 }
 
 TEST(DbGeometryTest, MatricesComposeInvertAndDecompose) {

@@ -11,10 +11,14 @@ TEST_F(DbSymbolTableTest, DefaultDrawingHoldsTheStandardRecords) {
     struct Case {
         const wchar_t* name;
         ZcDbObjectId table;
-    } cases[] = {{L"*Model_Space", db()->blockTableId()}, {L"*PAPER_SPACE", db()->blockTableId()},
-                 {L"0", db()->layerTableId()},            {L"bylayer", db()->linetypeTableId()},
-                 {L"ByBlock", db()->linetypeTableId()},    {L"CONTINUOUS", db()->linetypeTableId()},
-                 {L"standard", db()->textStyleTableId()},  {L"Acad", db()->regAppTableId()}};
+    } cases[] = {{L"*Model_Space", db()->blockTableId()},
+                 {L"*PAPER_SPACE", db()->blockTableId()},
+                 {L"0", db()->layerTableId()},
+                 {L"bylayer", db()->linetypeTableId()},
+                 {L"ByBlock", db()->linetypeTableId()},
+                 {L"CONTINUOUS", db()->linetypeTableId()},
+                 {L"standard", db()->textStyleTableId()},
+                 {L"Acad", db()->regAppTableId()}};
     for (const Case& c : cases) {
         ZcDbSymbolTable* table = nullptr;
         ASSERT_EQ(Zcad::eOk, zcdbOpenObject(table, c.table, ZcDb::kForRead));

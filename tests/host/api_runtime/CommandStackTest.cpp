@@ -10,9 +10,7 @@ int calls = 0;
 void handlerA() { ++calls; }
 void handlerB() { calls += 10; }
 
-ZcEdCommandStack* stack() {
-    return ZcEdCommandStack::cast(zcrxSysRegistry()->at(L"ZCAD_REGISTERED_COMMANDS"));
-}
+ZcEdCommandStack* stack() { return ZcEdCommandStack::cast(zcrxSysRegistry()->at(L"ZCAD_REGISTERED_COMMANDS")); }
 
 TEST(RuntimeCommandStackTest, ServiceObjectsHaveTheirClasses) {
     ZcRxObject* commands = zcrxSysRegistry()->at(L"ZCAD_REGISTERED_COMMANDS");
@@ -30,8 +28,7 @@ TEST(RuntimeCommandStackTest, ServiceObjectsHaveTheirClasses) {
 TEST(RuntimeCommandStackTest, AddLookupAndRemoveGroup) {
     host::Session session;
     ZcEdCommand* returned = nullptr;
-    ASSERT_EQ(stack()->addCommand(L"Grp", L"Alpha", L"AlphaLocal", 1, handlerA, nullptr, -1,
-                                  nullptr, &returned),
+    ASSERT_EQ(stack()->addCommand(L"Grp", L"Alpha", L"AlphaLocal", 1, handlerA, nullptr, -1, nullptr, &returned),
               Zcad::eOk);
     ASSERT_NE(returned, nullptr);
     EXPECT_EQ(stack()->addCommand(L"Grp", L"Beta", nullptr, 1, handlerB), Zcad::eOk);

@@ -40,7 +40,7 @@ protected:
 };
 
 BEGIN_MESSAGE_MAP(PickDialog, CZdUiDialog)
-ON_BN_CLICKED(IDC_PICK, &PickDialog::onPick)
+    ON_BN_CLICKED(IDC_PICK, &PickDialog::onPick)
 END_MESSAGE_MAP()
 
 INT_PTR lastResult = 0;
@@ -56,7 +56,8 @@ void showPickDialog() {
 TEST(DialogSessionTest, TheDialogHandsTheInputToAPointPromptAndGetsItBack) {
     host::Session session;
     zcedRegCmds()->addCommand(L"T", L"PickDlg", L"PickDlg", 0, showPickDialog);
-    session.feed({L"PickDlg", L"click Pick point <", L"3,4", L"dump", L"click 10", L"ESC", L"click OK", L".echo after"});
+    session.feed(
+        {L"PickDlg", L"click Pick point <", L"3,4", L"dump", L"click 10", L"ESC", L"click OK", L".echo after"});
     EXPECT_EQ(session.run(), 0);
     EXPECT_EQ(lastResult, IDOK);
     EXPECT_EQ(lastPicks, 1);
@@ -72,7 +73,8 @@ TEST(DialogSessionTest, BadActionsFailTheSessionWhichGoesOn) {
     host::Session session;
     zcedRegCmds()->addCommand(L"T", L"PickDlg", L"PickDlg", 0, showPickDialog);
     const std::string png = ::testing::TempDir() + "pick.png";
-    session.feed({L"PickDlg", L"click 77", L"tree A/B", L"snapshot Z:" + platform::fromUtf8(png), L"close", L".echo after"});
+    session.feed(
+        {L"PickDlg", L"click 77", L"tree A/B", L"snapshot Z:" + platform::fromUtf8(png), L"close", L".echo after"});
     EXPECT_EQ(session.run(), 2);
     const std::wstring& t = session.transcript();
     EXPECT_NE(t.find(L"\n*** click 77: no control \"77\""), std::wstring::npos) << t;
@@ -95,8 +97,8 @@ TEST(DialogSessionTest, HelpListsTheActionsAndTheControlsAndTheDialogGoesOn) {
     EXPECT_EQ(session.run(), 0);
     EXPECT_EQ(lastResult, IDOK);
     const std::wstring& t = session.transcript();
-    for (const wchar_t* action : {L"\n  click ID|caption", L"\n  tree [ID] PATH", L"\n  type ID TEXT",
-                                  L"\n  snapshot FILE.png", L"\n  help"})
+    for (const wchar_t* action :
+         {L"\n  click ID|caption", L"\n  tree [ID] PATH", L"\n  type ID TEXT", L"\n  snapshot FILE.png", L"\n  help"})
         EXPECT_NE(t.find(action), std::wstring::npos) << t;
     const size_t controls = t.find(L"\nControls of the dialog");
     ASSERT_NE(controls, std::wstring::npos) << t;

@@ -25,10 +25,13 @@ TEST(RuntimeEditorInputTest, GetPointAnswers) {
         {{L"ESC"}, RTCAN, 0, 0, 0, L"\nPoint: *Cancel*"},
         {{L"esc"}, RTCAN, 0, 0, 0, L"\nPoint: *Cancel*"},
         {{}, RTCAN, 0, 0, 0, L"\nPoint: *Cancel*"},  // input ran out
-        {{L"abc", L"1,2,3,4", L"5,6"}, RTNORM, 5, 6, 0,
+        {{L"abc", L"1,2,3,4", L"5,6"},
+         RTNORM,
+         5,
+         6,
+         0,
          L"\nPoint: abc\nInvalid point.\nPoint: 1,2,3,4\nInvalid point.\nPoint: 5,6"},
-        {{L"x", L"; a comment is no answer", L"ESC"}, RTCAN, 0, 0, 0,
-         L"\nPoint: x\nInvalid point.\nPoint: *Cancel*"},
+        {{L"x", L"; a comment is no answer", L"ESC"}, RTCAN, 0, 0, 0, L"\nPoint: x\nInvalid point.\nPoint: *Cancel*"},
         {{L"3,4   ; trailing comment"}, RTNORM, 3, 4, 0, L"\nPoint: 3,4"},
     };
     for (const Case& c : cases) {
@@ -74,11 +77,11 @@ TEST(RuntimeEditorInputTest, KeywordsByNameOrCapitals) {
         {L"Size Color", L"SIZ", RTKWORD, L"Size"},
         {L"Size Color", L"Sizes", RTNORM, nullptr},  // longer than the keyword: invalid
         {L"LType eXit", L"lt", RTKWORD, L"LType"},
-        {L"LType eXit", L"l", RTNORM, nullptr},       // shorter than the abbreviation
+        {L"LType eXit", L"l", RTNORM, nullptr},  // shorter than the abbreviation
         {L"LType eXit", L"x", RTKWORD, L"eXit"},
         {L"LType eXit", L"exit", RTKWORD, L"eXit"},
         {L"LType eXit", L"ex", RTNORM, nullptr},
-        {L"width", L"wid", RTNORM, nullptr},           // no capitals: whole word only
+        {L"width", L"wid", RTNORM, nullptr},  // no capitals: whole word only
         {L"width", L"WIDTH", RTKWORD, L"width"},
         {L"Tak Nie _ Yes No", L"t", RTKWORD, L"Yes"},  // local form answers the global one
         {L"Tak Nie _ Yes No", L"_no", RTKWORD, L"No"},
@@ -179,11 +182,9 @@ TEST(RuntimeEditorInputTest, TransBetweenWorldAndAMovedRotatedUcs) {
         zds_point out;
     };
     const Case cases[] = {
-        {{10, 0, 0}, &user, &world, 0, {100, 60, 0}},
-        {{100, 60, 5}, &world, &user, 0, {10, 0, 5}},
-        {{10, 0, 0}, &user, &world, 1, {0, 10, 0}},   // a displacement is only turned
-        {{0, 10, 0}, &world, &user, 1, {10, 0, 0}},
-        {{1, 2, 3}, &world, &world, 0, {1, 2, 3}},
+        {{10, 0, 0}, &user, &world, 0, {100, 60, 0}}, {{100, 60, 5}, &world, &user, 0, {10, 0, 5}},
+        {{10, 0, 0}, &user, &world, 1, {0, 10, 0}},  // a displacement is only turned
+        {{0, 10, 0}, &world, &user, 1, {10, 0, 0}},   {{1, 2, 3}, &world, &world, 0, {1, 2, 3}},
     };
     for (const Case& c : cases) {
         zds_point out;

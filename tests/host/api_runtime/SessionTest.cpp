@@ -38,20 +38,21 @@ void registerCommands() {
 TEST(RuntimeSessionTest, ScriptRunsCommandsAndDirectives) {
     host::Session session;
     registerCommands();
-    session.feed(L"; a session\r\n"
-                 L"pts\n"
-                 L"1,2 ; first\n"
-                 L"; comment lines are no answers\n"
-                 L"3,4\n"
-                 L"\n"
-                 L".echo Hello there\n"
-                 L"nosuch\n"
-                 L"PTS\n"
-                 L"ESC\n"
-                 L"ESC\n"
-                 L"Queue\n"
-                 L".setvar userr1 2.5\n"
-                 L".getvar USERR1\n");
+    session.feed(
+        L"; a session\r\n"
+        L"pts\n"
+        L"1,2 ; first\n"
+        L"; comment lines are no answers\n"
+        L"3,4\n"
+        L"\n"
+        L".echo Hello there\n"
+        L"nosuch\n"
+        L"PTS\n"
+        L"ESC\n"
+        L"ESC\n"
+        L"Queue\n"
+        L".setvar userr1 2.5\n"
+        L".getvar USERR1\n");
     EXPECT_EQ(session.run(), 0);
     EXPECT_EQ(session.transcript(),
               L"\nCommand: pts\nFirst point: 1,2\nNext point: 3,4\nFrom 1.0,2.0 to 3.0,4.0"
@@ -66,8 +67,7 @@ TEST(RuntimeSessionTest, ScriptRunsCommandsAndDirectives) {
 
 TEST(RuntimeSessionTest, UcsDirectiveAndBadDirectivesCountAsFailures) {
     host::Session session;
-    session.feed({L".ucs origin 10,5 90", L".ucs sideways", L".nosuch", L".setvar NOSUCH 1",
-                  L".setvar ATTREQ x"});
+    session.feed({L".ucs origin 10,5 90", L".ucs sideways", L".nosuch", L".setvar NOSUCH 1", L".setvar ATTREQ x"});
     EXPECT_EQ(session.run(), 4);
     const host::Ucs ucs = host::currentUcs();
     EXPECT_DOUBLE_EQ(ucs.origin[0], 10);
@@ -117,8 +117,7 @@ TEST(RuntimeSessionTest, TheReadmeListsEveryDirective) {
         readme.append(buffer, n);
     std::fclose(file);
     for (const host::Session::DirectiveHelp& d : host::Session::directives())
-        EXPECT_NE(readme.find("`" + platform::toUtf8(d.usage) + "`"), std::string::npos)
-            << platform::toUtf8(d.usage);
+        EXPECT_NE(readme.find("`" + platform::toUtf8(d.usage) + "`"), std::string::npos) << platform::toUtf8(d.usage);
 }
 
 TEST(RuntimeSessionTest, StrictModeReportsOpenObjects) {
@@ -153,8 +152,7 @@ TEST(RuntimeSessionTest, FileActionsWithoutHandlersFail) {
 
 void leaveLayerOpen() {
     ZcDbObject* layer = nullptr;
-    zcdbOpenObject(layer, zcdbHostApplicationServices()->workingDatabase()->layerZero(),
-                   ZcDb::kForRead);
+    zcdbOpenObject(layer, zcdbHostApplicationServices()->workingDatabase()->layerZero(), ZcDb::kForRead);
 }
 
 TEST(RuntimeSessionTest, StrictModeCountsTheWorkingDrawingsOpenObjects) {
@@ -165,8 +163,7 @@ TEST(RuntimeSessionTest, StrictModeCountsTheWorkingDrawingsOpenObjects) {
     EXPECT_EQ(session.run(), 1);
     EXPECT_EQ(session.transcript(), L"\nCommand: leak\n*** 1 object(s) still open after Leak\n");
     ZcDbObject* layer = nullptr;
-    ASSERT_EQ(zcdbOpenObject(layer, zcdbHostApplicationServices()->workingDatabase()->layerZero(),
-                             ZcDb::kForRead),
+    ASSERT_EQ(zcdbOpenObject(layer, zcdbHostApplicationServices()->workingDatabase()->layerZero(), ZcDb::kForRead),
               Zcad::eOk);
     layer->close();  // the reader that the command left behind
     layer->close();
@@ -191,8 +188,7 @@ TEST(RuntimeSessionTest, HelpCallsAreRecorded) {
     EXPECT_EQ(zcedSetFunHelp(L"C:TavrixReport", L"Z:\\i\\Help.chm", L"report.htm", 0), RTNORM);
     EXPECT_EQ(zcedSetFunHelp(L"", L"x", L"y", 0), RTERROR);
     ASSERT_EQ(session.recordedHelp().size(), 1u);
-    EXPECT_EQ(session.recordedHelp()[0],
-              (host::HelpRecord{L"C:TavrixReport", L"Z:\\i\\Help.chm", L"report.htm", 0}));
+    EXPECT_EQ(session.recordedHelp()[0], (host::HelpRecord{L"C:TavrixReport", L"Z:\\i\\Help.chm", L"report.htm", 0}));
 }
 
 TEST(RuntimeSessionTest, InputSourceSkipsCommentLines) {

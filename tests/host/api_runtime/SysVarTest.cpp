@@ -16,16 +16,16 @@ TEST(RuntimeSysVarTest, MetricDefaultsWithTheirTypes) {
         const wchar_t* text;
     };
     const Case cases[] = {
-        {L"PICKSTYLE", RTSHORT, 1, nullptr}, {L"dimasz", RTREAL, 2.5, nullptr},
-        {L"DimScale", RTREAL, 1.0, nullptr}, {L"TEXTSTYLE", RTSTR, 0, L"Standard"},
-        {L"TEXTSIZE", RTREAL, 2.5, nullptr}, {L"CLAYER", RTSTR, 0, L"0"},
-        {L"CECOLOR", RTSTR, 0, L"BYLAYER"},  {L"INSUNITS", RTSHORT, 4, nullptr},
+        {L"PICKSTYLE", RTSHORT, 1, nullptr},   {L"dimasz", RTREAL, 2.5, nullptr},
+        {L"DimScale", RTREAL, 1.0, nullptr},   {L"TEXTSTYLE", RTSTR, 0, L"Standard"},
+        {L"TEXTSIZE", RTREAL, 2.5, nullptr},   {L"CLAYER", RTSTR, 0, L"0"},
+        {L"CECOLOR", RTSTR, 0, L"BYLAYER"},    {L"INSUNITS", RTSHORT, 4, nullptr},
         {L"MEASUREMENT", RTSHORT, 1, nullptr}, {L"LUNITS", RTSHORT, 2, nullptr},
-        {L"LUPREC", RTSHORT, 4, nullptr},    {L"ATTREQ", RTSHORT, 1, nullptr},
-        {L"ATTDIA", RTSHORT, 0, nullptr},    {L"CMDECHO", RTSHORT, 1, nullptr},
-        {L"PLINEWID", RTREAL, 0, nullptr},   {L"USERR3", RTREAL, 0, nullptr},
-        {L"USERI5", RTSHORT, 0, nullptr},    {L"CTAB", RTSTR, 0, L"Model"},
-        {L"TILEMODE", RTSHORT, 1, nullptr},  {L"UCSORG", RT3DPOINT, 0, nullptr},
+        {L"LUPREC", RTSHORT, 4, nullptr},      {L"ATTREQ", RTSHORT, 1, nullptr},
+        {L"ATTDIA", RTSHORT, 0, nullptr},      {L"CMDECHO", RTSHORT, 1, nullptr},
+        {L"PLINEWID", RTREAL, 0, nullptr},     {L"USERR3", RTREAL, 0, nullptr},
+        {L"USERI5", RTSHORT, 0, nullptr},      {L"CTAB", RTSTR, 0, L"Model"},
+        {L"TILEMODE", RTSHORT, 1, nullptr},    {L"UCSORG", RT3DPOINT, 0, nullptr},
     };
     for (const Case& c : cases) {
         resbuf rb{};
@@ -89,9 +89,8 @@ TEST(RuntimeSysVarTest, SetChecksNameTypeRangeAndAccess) {
 
 TEST(RuntimeSysVarTest, ValidatorsCanRefuse) {
     host::Session session;
-    host::sysVars().setValidator(L"USERS1", [](const host::SysVars::Value& v) {
-        return v.stringValue == L"0" || v.stringValue == L"Signs";
-    });
+    host::sysVars().setValidator(
+        L"USERS1", [](const host::SysVars::Value& v) { return v.stringValue == L"0" || v.stringValue == L"Signs"; });
     std::wstring why;
     EXPECT_TRUE(host::sysVars().setFromText(L"users1", L"Signs", &why));
     EXPECT_FALSE(host::sysVars().setFromText(L"users1", L"Nope", &why));

@@ -36,7 +36,8 @@ const char* const kSign =
     "0\nENDSEC\n"
     "0\nSECTION\n2\nBLOCKS\n"
     "0\nBLOCK\n8\n0\n2\n$Model_Space\n70\n0\n10\n0.0\n20\n0.0\n30\n0.0\n3\n$Model_Space\n0\nENDBLK\n8\n0\n"
-    "0\nBLOCK\n67\n1\n8\n0\n2\n$Paper_Space\n70\n0\n10\n0.0\n20\n0.0\n30\n0.0\n3\n$Paper_Space\n0\nENDBLK\n67\n1\n8\n0\n"
+    "0\nBLOCK\n67\n1\n8\n0\n2\n$Paper_Space\n70\n0\n10\n0.0\n20\n0.0\n30\n0.0\n3\n$Paper_"
+    "Space\n0\nENDBLK\n67\n1\n8\n0\n"
     "0\nBLOCK\n8\n0\n2\nPLATE\n70\n2\n10\n10.0\n20\n5.0\n30\n0.0\n3\nPLATE\n1001\nTAVRIX\n1000\nplate block\n"
     "0\nLINE\n8\n0\n10\n0.0\n20\n0.0\n30\n0.0\n11\n20.0\n21\n0.0\n31\n0.0\n"
     "0\nATTDEF\n8\n0\n10\n1.0\n20\n1.0\n30\n0.0\n40\n2.5\n1\nDefault\n3\nName?\n2\nNAME\n70\n9\n"
@@ -56,9 +57,7 @@ std::string tempPath(const std::string& name) {
            std::to_string(::getpid()) + "_" + name;
 }
 
-void writeText(const std::string& path, const std::string& text) {
-    std::ofstream(path, std::ios::binary) << text;
-}
+void writeText(const std::string& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
 
 std::string readText(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -91,8 +90,7 @@ std::vector<T*> entitiesOf(ZcDbObjectId btrId) {
 ZcDbObjectId blockNamed(ZcDbDatabase& db, const wchar_t* name) {
     auto* table = ZcDbSymbolTable::cast(host::db::peekObject(db.blockTableId()));
     for (ZcDbObjectId id : table->recordIds())
-        if (host::db::sameName(ZcDbSymbolTableRecord::cast(host::db::peekObject(id))->getNameConst(), name))
-            return id;
+        if (host::db::sameName(ZcDbSymbolTableRecord::cast(host::db::peekObject(id))->getNameConst(), name)) return id;
     return {};
 }
 
@@ -228,9 +226,11 @@ TEST_F(DwgIoTest, SavedFileLoadsInEzdxfWithoutAuditErrors) {
     std::string out = temp("ezdxf.dwg");
     ASSERT_EQ(db->saveAs(win(out).c_str()), Zcad::eOk);
     // Nothing to fix either, and model space shows the line, the reference and the ellipse.
-    std::string cmd = "/usr/bin/python3 -c \"import sys, ezdxf; doc=ezdxf.readfile(sys.argv[1]); a=doc.audit(); "
-                      "[print(e.message) for e in a.errors + a.fixes]; n=len(doc.modelspace()); print(n, 'in model space'); "
-                      "sys.exit(len(a.errors) + len(a.fixes) + (n != 3))\" " + out;
+    std::string cmd =
+        "/usr/bin/python3 -c \"import sys, ezdxf; doc=ezdxf.readfile(sys.argv[1]); a=doc.audit(); "
+        "[print(e.message) for e in a.errors + a.fixes]; n=len(doc.modelspace()); print(n, 'in model space'); "
+        "sys.exit(len(a.errors) + len(a.fixes) + (n != 3))\" " +
+        out;
     EXPECT_EQ(std::system(cmd.c_str()), 0);
 }
 
@@ -352,8 +352,8 @@ TEST_F(DwgIoTest, HatchesBecomeDatabaseHatchesAndKeepTheirFileForm) {
     };
     const Expected expected[] = {
         {{{0, 0}, {10, 0}, {10, 10}, {0, 10}}, {0, 0, 0, 0}},
-        {{{20, 0}, {30, 0}}, {0, 1}},        // the arc from (30,0) over the top back to (20,0)
-        {{{55, 5}, {45, 5}}, {1, 1}},        // a full circle is two half circles
+        {{{20, 0}, {30, 0}}, {0, 1}},  // the arc from (30,0) over the top back to (20,0)
+        {{{55, 5}, {45, 5}}, {1, 1}},  // a full circle is two half circles
     };
     for (size_t i = 0; i < 3; ++i) {
         ASSERT_EQ(hatches[i]->numLoops(), 1) << i;
@@ -380,7 +380,8 @@ TEST_F(DwgIoTest, HatchesBecomeDatabaseHatchesAndKeepTheirFileForm) {
     ASSERT_TRUE(back) << back.status().toString();
     ASSERT_EQ(back->entities.size(), 4u);
     for (size_t i = 0; i < 4; ++i)
-        EXPECT_EQ(back->entities[i].get<host::dxf::Hatch>()->paths, doc.entities[i].get<host::dxf::Hatch>()->paths) << i;
+        EXPECT_EQ(back->entities[i].get<host::dxf::Hatch>()->paths, doc.entities[i].get<host::dxf::Hatch>()->paths)
+            << i;
 
     ZcDbHatch* hatch = nullptr;
     ASSERT_EQ(zcdbOpenObject(hatch, hatches[1]->objectId(), ZcDb::kForWrite), Zcad::eOk);
@@ -513,10 +514,12 @@ TEST_F(DwgIoTest, LeaderKeepsItsArrowOverridesAndAnnotationThroughAFile) {
     ASSERT_EQ(back->saveAs(win(second).c_str()), Zcad::eOk);
     EXPECT_EQ(readText(first), readText(second));
     if (!haveEzdxf()) GTEST_SKIP() << "ezdxf is not installed";
-    std::string cmd = "/usr/bin/python3 -c \"import sys, ezdxf; doc=ezdxf.readfile(sys.argv[1]); a=doc.audit(); "
-                      "[print(e.message) for e in a.errors]; l=doc.modelspace().query('LEADER')[0]; "
-                      "o=l.get_acad_dstyle(doc.dimstyles.get(l.dxf.dimstyle)) if hasattr(l, 'get_acad_dstyle') else {}; "
-                      "print(o); sys.exit(len(a.errors))\" " + second;
+    std::string cmd =
+        "/usr/bin/python3 -c \"import sys, ezdxf; doc=ezdxf.readfile(sys.argv[1]); a=doc.audit(); "
+        "[print(e.message) for e in a.errors]; l=doc.modelspace().query('LEADER')[0]; "
+        "o=l.get_acad_dstyle(doc.dimstyles.get(l.dxf.dimstyle)) if hasattr(l, 'get_acad_dstyle') else {}; "
+        "print(o); sys.exit(len(a.errors))\" " +
+        second;
     EXPECT_EQ(std::system(cmd.c_str()), 0);
 }
 
@@ -620,9 +623,11 @@ TEST_F(DwgIoTest, TableIsSavedWithItsGraphicalBlockAndReadBackAsATable) {
     for (const auto& r : second->tables.blockRecords.records) graphical += r.name.rfind("*T", 0) == 0;
     EXPECT_EQ(graphical, 1);
     if (!haveEzdxf()) GTEST_SKIP() << "ezdxf is not installed";
-    std::string cmd = "/usr/bin/python3 -c \"import sys, ezdxf; doc=ezdxf.readfile(sys.argv[1]); a=doc.audit(); "
-                      "[print(e.message) for e in a.errors]; t=doc.modelspace().query('ACAD_TABLE'); "
-                      "print(len(t), 'tables'); sys.exit(len(a.errors) + (len(t) != 1))\" " + again;
+    std::string cmd =
+        "/usr/bin/python3 -c \"import sys, ezdxf; doc=ezdxf.readfile(sys.argv[1]); a=doc.audit(); "
+        "[print(e.message) for e in a.errors]; t=doc.modelspace().query('ACAD_TABLE'); "
+        "print(len(t), 'tables'); sys.exit(len(a.errors) + (len(t) != 1))\" " +
+        again;
     EXPECT_EQ(std::system(cmd.c_str()), 0);
 }
 

@@ -19,7 +19,9 @@ namespace {
 
 namespace hr = host::render;
 
-std::string dataFile(const std::string& name) { return std::string(TAVRIX_SOURCE_DIR) + "/tests/host/dwgio/data/" + name; }
+std::string dataFile(const std::string& name) {
+    return std::string(TAVRIX_SOURCE_DIR) + "/tests/host/dwgio/data/" + name;
+}
 
 std::unique_ptr<ZcDbDatabase> open(const std::string& path) {
     auto db = std::make_unique<ZcDbDatabase>(false, true);
@@ -85,13 +87,10 @@ TEST(GraphicsTest, EachKindIsDrawnFromItsFileForm) {
         std::size_t lines, fills, polylines, rays;
     };
     const Count counts[] = {
-        {L"TRACE", 0, 0, 1, 0, 0},
-        {L"3DFACE", 0, 4, 0, 0, 0},
-        {L"POLYLINE", 0, 0, 0, 1, 0},  // the 3D polyline
+        {L"TRACE", 0, 0, 1, 0, 0},    {L"3DFACE", 0, 4, 0, 0, 0}, {L"POLYLINE", 0, 0, 0, 1, 0},  // the 3D polyline
         {L"POLYLINE", 1, 7, 0, 0, 0},  // polyface: a square and a triangle
         {L"MESH", 0, 12, 0, 0, 0},     // four triangles
-        {L"XLINE", 0, 0, 0, 0, 1},
-        {L"RAY", 0, 0, 0, 0, 1},
+        {L"XLINE", 0, 0, 0, 0, 1},    {L"RAY", 0, 0, 0, 0, 1},
     };
     for (const Count& c : counts) {
         const hr::Scene& s = one(c.kind, c.index);
@@ -173,9 +172,9 @@ TEST(GraphicsTest, RealDrawingsShowTheirCurvesAndPatterns) {
         std::size_t ellipses, minPolylineVertices, minHatchStrokes;
     };
     const Case cases[] = {
-        {"kinetics/kin39.dxf", 0, 100, 0},                     // two splines
-        {"plan/architect/Bathroom-toilet-V.dxf", 2, 0, 0},     // elliptical bowl and seat
-        {"misc/a3.dxf", 0, 0, 200},  // ANSI31 hatched arrow heads, edges in any direction
+        {"kinetics/kin39.dxf", 0, 100, 0},                  // two splines
+        {"plan/architect/Bathroom-toilet-V.dxf", 2, 0, 0},  // elliptical bowl and seat
+        {"misc/a3.dxf", 0, 0, 200},                         // ANSI31 hatched arrow heads, edges in any direction
     };
     for (const Case& c : cases) {
         auto db = open(root + c.file);

@@ -64,7 +64,8 @@ Summary summarize(const ZcDbDatabase& db) {
 }  // namespace
 
 TEST(RealDrawingsTest, LibreCadDataOpensSavesAndReopensUnchanged) {
-    if (!fs::is_directory(kCorpus)) GTEST_SKIP() << "librecad-data is not installed (" << kCorpus << "): no real drawings to read";
+    if (!fs::is_directory(kCorpus))
+        GTEST_SKIP() << "librecad-data is not installed (" << kCorpus << "): no real drawings to read";
     const fs::path out = fs::path(testing::TempDir()) / ("real_drawings_" + std::to_string(::getpid()));
     fs::create_directories(out);
     std::ofstream list(out / "saved.txt");

@@ -273,18 +273,18 @@ TEST(ReaderTest, ReadsBlockRecordPreviewAndThumbnail) {
 
 TEST(ReaderTest, ReadsOldFilesInTheirOwnCodePageWithUnicodeEscapes) {
   struct Case {
-    const char* page;  ///< $DWGCODEPAGE, "" for none
+    const char* page;   ///< $DWGCODEPAGE, "" for none
     const char* bytes;  ///< a layer name and a text as the file has them
     const char* utf8;   ///< what they read as
     bool note;          ///< the code page cannot be read: a problem says so
   } cases[] = {
       {"ANSI_1252", "Caf\xe9 \x80", "Caf\xc3\xa9 \xe2\x82\xac", false},
       {"", "Caf\xe9", "Caf\xc3\xa9", false},
-      {"ANSI_1250", "\xaf\xf3\xb3w", "\xc5\xbb\xc3\xb3\xc5\x82w", false},  // Żółw
-      {"ANSI_1251", "\xd1\xeb\xee\xe9", "\xd0\xa1\xd0\xbb\xd0\xbe\xd0\xb9", false},  // Слой
-      {"ansi_1253", "\xc1", "\xce\x91", false},  // Α
-      {"ANSI_932", "\x83\x41", "\xe3\x82\xa2", false},  // ア
-      {"DOS866", "\x91", "\xd0\xa1", false},  // С
+      {"ANSI_1250", "\xaf\xf3\xb3w", "\xc5\xbb\xc3\xb3\xc5\x82w", false},                  // Żółw
+      {"ANSI_1251", "\xd1\xeb\xee\xe9", "\xd0\xa1\xd0\xbb\xd0\xbe\xd0\xb9", false},        // Слой
+      {"ansi_1253", "\xc1", "\xce\x91", false},                                            // Α
+      {"ANSI_932", "\x83\x41", "\xe3\x82\xa2", false},                                     // ア
+      {"DOS866", "\x91", "\xd0\xa1", false},                                               // С
       {"ANSI_1251", "\\U+0416 \\U+00e9\\\\U+0041", "\xd0\x96 \xc3\xa9\\\\U+0041", false},  // escapes; "\\" stays
       {"ANSI_9999", "Caf\xe9", "Caf\xc3\xa9", true},
   };
@@ -331,13 +331,16 @@ TEST(ReaderTest, BadInputGivesAStatusOrABoundedResult) {
       {"non-numeric value", entities(lines({"0", "LINE", "10", "one"})), true},
       {"count 2^31 in group 90", entities(lines({"0", "LWPOLYLINE", "90", "2147483648", "10", "0", "20", "0"})), true},
       {"count 2^31-1", entities(lines({"0", "LWPOLYLINE", "90", "2147483647", "10", "0", "20", "0"})), true},
-      {"hatch counts", entities(lines({"0", "HATCH", "100", "AcDbHatch", "91", "2147483647", "92", "2", "93",
-                                       "2147483647", "10", "0", "98", "2147483647"})), true},
+      {"hatch counts",
+       entities(lines({"0", "HATCH", "100", "AcDbHatch", "91", "2147483647", "92", "2", "93", "2147483647", "10", "0",
+                       "98", "2147483647"})),
+       true},
       {"deep xdata nesting", deep, true},
       {"unclosed application groups", appGroups, true},
       {"huge string", huge, true},
       {"attrib without insert", entities(lines({"0", "ATTRIB", "8", "0", "0", "SEQEND"})), true},
-      {"block not closed", lines({"0", "SECTION", "2", "BLOCKS", "0", "BLOCK", "2", "B", "0", "LINE", "0", "ENDSEC"}), true},
+      {"block not closed", lines({"0", "SECTION", "2", "BLOCKS", "0", "BLOCK", "2", "B", "0", "LINE", "0", "ENDSEC"}),
+       true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -364,8 +367,8 @@ TEST(ReaderTest, BadInputGivesAStatusOrABoundedResult) {
 }
 
 TEST(ReaderTest, NumbersProblemsWithLineAndHandle) {
-  auto doc = read(entities(lines({"0", "LINE", "5", "AB", "8", "0", "10", "x", "0", "LWPOLYLINE", "5", "AC", "90",
-                                  "5", "10", "0", "20", "0"})));
+  auto doc = read(entities(lines(
+      {"0", "LINE", "5", "AB", "8", "0", "10", "x", "0", "LWPOLYLINE", "5", "AC", "90", "5", "10", "0", "20", "0"})));
   ASSERT_TRUE(doc);
   ASSERT_EQ(doc->problems.size(), 2u);
   EXPECT_EQ(doc->problems[0].number, 1);

@@ -116,7 +116,8 @@ TEST(RoundTripTest, EzdxfWrittenFilesKeepTheirContent) {
                       "    msp.add_linear_dim(base=(0, 3), p1=(0, 0), p2=(5, 0)).render()\n"
                       "    msp.add_solid([(0, 0), (1, 0), (0, 1)])\n"
                       "    msp.add_line((0, 0), (1, 1)).set_xdata('EZDXF', [(1000, 'note')])\n"
-                      "    doc.saveas(r'" + dir + "/in_' + ver + '.dxf')\n",
+                      "    doc.saveas(r'" +
+                          dir + "/in_' + ver + '.dxf')\n",
                       out),
             0)
       << out;
@@ -129,36 +130,42 @@ TEST(RoundTripTest, EzdxfWrittenFilesKeepTheirContent) {
     std::string written = dir + "/out_" + std::string(ver) + ".dxf";
     ASSERT_TRUE(writeFile(*doc, written));
     std::string cmp;
-    runPython("import ezdxf\n"
-              "def load(path):\n"
-              "    doc = ezdxf.readfile(path)\n"
-              "    return doc, list(doc.modelspace())\n"
-              "def props(e, keys):\n"
-              "    return {k: str(e.dxf.get(k)) for k in keys}\n"
-              "def compare(a, b, where):\n"
-              "    bad = []\n"
-              "    if len(a) != len(b): return [where + ': %d entities, %d after' % (len(a), len(b))]\n"
-              "    for x, y in zip(a, b):\n"
-              "        # Every attribute the input has must come back unchanged (we may add defaults).\n"
-              "        keys = set(x.dxf.all_existing_dxf_attribs()) - {'handle', 'owner'}\n"
-              "        if x.dxftype() != y.dxftype() or props(x, keys) != props(y, keys):\n"
-              "            bad.append((x.dxftype(), props(x, keys), props(y, keys)))\n"
-              "        if (x.xdata and x.xdata.data) != (y.xdata and y.xdata.data): bad.append(('xdata', x.dxftype()))\n"
-              "        if x.dxftype() == 'MTEXT' and x.text != y.text: bad.append('mtext text')\n"
-              "        if x.dxftype() == 'HATCH' and (len(x.paths), x.pattern and len(x.pattern.lines)) != (len(y.paths), y.pattern and len(y.pattern.lines)): bad.append('hatch')\n"
-              "        if x.dxftype() == 'INSERT': bad += compare(list(x.attribs), list(y.attribs), 'attribs')\n"
-              "    return bad\n"
-              "da, a = load(r'" + in + "')\n"
-              "db, b = load(r'" + written + "')\n"
-              "bad = compare(a, b, 'modelspace')\n"
-              "for blk in da.blocks:\n"
-              "    bad += compare(list(blk), list(db.blocks[blk.name]), blk.name)\n"
-              "if sorted(s.dxf.name for s in da.styles) != sorted(s.dxf.name for s in db.styles): bad.append('styles')\n"
-              "audit = db.audit()\n"
-              "print('same' if not bad else 'differ', 'errors', len(audit.errors))\n"
-              "for x in bad: print(x)\n"
-              "for e in audit.errors: print(e.message)\n",
-              cmp);
+    runPython(
+        "import ezdxf\n"
+        "def load(path):\n"
+        "    doc = ezdxf.readfile(path)\n"
+        "    return doc, list(doc.modelspace())\n"
+        "def props(e, keys):\n"
+        "    return {k: str(e.dxf.get(k)) for k in keys}\n"
+        "def compare(a, b, where):\n"
+        "    bad = []\n"
+        "    if len(a) != len(b): return [where + ': %d entities, %d after' % (len(a), len(b))]\n"
+        "    for x, y in zip(a, b):\n"
+        "        # Every attribute the input has must come back unchanged (we may add defaults).\n"
+        "        keys = set(x.dxf.all_existing_dxf_attribs()) - {'handle', 'owner'}\n"
+        "        if x.dxftype() != y.dxftype() or props(x, keys) != props(y, keys):\n"
+        "            bad.append((x.dxftype(), props(x, keys), props(y, keys)))\n"
+        "        if (x.xdata and x.xdata.data) != (y.xdata and y.xdata.data): bad.append(('xdata', x.dxftype()))\n"
+        "        if x.dxftype() == 'MTEXT' and x.text != y.text: bad.append('mtext text')\n"
+        "        if x.dxftype() == 'HATCH' and (len(x.paths), x.pattern and len(x.pattern.lines)) != (len(y.paths), "
+        "y.pattern and len(y.pattern.lines)): bad.append('hatch')\n"
+        "        if x.dxftype() == 'INSERT': bad += compare(list(x.attribs), list(y.attribs), 'attribs')\n"
+        "    return bad\n"
+        "da, a = load(r'" +
+            in +
+            "')\n"
+            "db, b = load(r'" +
+            written +
+            "')\n"
+            "bad = compare(a, b, 'modelspace')\n"
+            "for blk in da.blocks:\n"
+            "    bad += compare(list(blk), list(db.blocks[blk.name]), blk.name)\n"
+            "if sorted(s.dxf.name for s in da.styles) != sorted(s.dxf.name for s in db.styles): bad.append('styles')\n"
+            "audit = db.audit()\n"
+            "print('same' if not bad else 'differ', 'errors', len(audit.errors))\n"
+            "for x in bad: print(x)\n"
+            "for e in audit.errors: print(e.message)\n",
+        cmp);
     EXPECT_NE(cmp.find("same errors 0"), std::string::npos) << cmp;
     // A second round trip writes the same text.
     auto again = readFile(written, {ReadMode::Strict});

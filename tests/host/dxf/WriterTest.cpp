@@ -28,12 +28,15 @@ std::uint64_t hexValue(const std::string& s) { return std::stoull(s, nullptr, 16
 /// Runs ezdxf's reader and audit on `path`; returns "errors N fixes M" and the listed issues.
 std::string ezdxfAudit(const std::string& path) {
   std::string out;
-  runPython("import ezdxf\n"
-            "doc = ezdxf.readfile('" + path + "')\n"
-            "a = doc.audit()\n"
-            "print('errors', len(a.errors), 'fixes', len(a.fixes))\n"
-            "for e in a.errors + a.fixes: print(e.code, e.message)\n",
-            out);
+  runPython(
+      "import ezdxf\n"
+      "doc = ezdxf.readfile('" +
+          path +
+          "')\n"
+          "a = doc.audit()\n"
+          "print('errors', len(a.errors), 'fixes', len(a.fixes))\n"
+          "for e in a.errors + a.fixes: print(e.code, e.message)\n",
+      out);
   return out;
 }
 
@@ -157,14 +160,17 @@ TEST(WriterTest, EzdxfAuditsEveryModelledEntityWithoutErrors) {
   EXPECT_NE(out.find("errors 0 fixes 0"), std::string::npos) << out;
 
   std::string listing;
-  runPython("import ezdxf\n"
-            "doc = ezdxf.readfile('" + path + "')\n"
-            "print(sorted(e.dxftype() for e in doc.modelspace()))\n"
-            "print(sorted(e.dxftype() for e in doc.layout('Layout1')))\n"
-            "i = doc.modelspace().query('INSERT')[0]\n"
-            "print([(a.dxf.tag, a.dxf.text, a.is_invisible, a.has_embedded_mtext_entity) for a in i.attribs])\n"
-            "print(doc.blocks['SIGN'].block_record.dxf.name, doc.modelspace().query('MTEXT')[0].text[-6:])\n",
-            listing);
+  runPython(
+      "import ezdxf\n"
+      "doc = ezdxf.readfile('" +
+          path +
+          "')\n"
+          "print(sorted(e.dxftype() for e in doc.modelspace()))\n"
+          "print(sorted(e.dxftype() for e in doc.layout('Layout1')))\n"
+          "i = doc.modelspace().query('INSERT')[0]\n"
+          "print([(a.dxf.tag, a.dxf.text, a.is_invisible, a.has_embedded_mtext_entity) for a in i.attribs])\n"
+          "print(doc.blocks['SIGN'].block_record.dxf.name, doc.modelspace().query('MTEXT')[0].text[-6:])\n",
+      listing);
   EXPECT_NE(listing.find("['ARC', 'CIRCLE', 'HATCH', 'INSERT', 'LEADER', 'LINE', 'LWPOLYLINE', 'LWPOLYLINE', "
                          "'MTEXT', 'POINT', 'SOLID', 'TEXT']"),
             std::string::npos)
@@ -189,7 +195,8 @@ TEST(WriterTest, EzdxfAuditsR12InputWrittenAsR2010) {
                       "msp.add_polyline3d([(0, 0, 0), (1, 0, 1)])\n"
                       "msp.add_text('hello', dxfattribs={'layer': 'T'})\n"
                       "msp.add_circle((0, 0), 1)\n"
-                      "doc.saveas('" + dir + "/r12.dxf')\n",
+                      "doc.saveas('" +
+                          dir + "/r12.dxf')\n",
                       out),
             0)
       << out;
@@ -221,7 +228,8 @@ TEST(WriterTest, R12EntitiesKeptWholeAreWrittenWithTheirSubclasses) {
                       "mesh = msp.add_polymesh((2, 3))\n"
                       "for m in range(2):\n"
                       "  for n in range(3): mesh.set_mesh_vertex((m, n), (m, n, m * n))\n"
-                      "doc.saveas('" + dir + "/r12.dxf')\n",
+                      "doc.saveas('" +
+                          dir + "/r12.dxf')\n",
                       out),
             0)
       << out;
@@ -244,7 +252,8 @@ TEST(WriterTest, R12EntitiesKeptWholeAreWrittenWithTheirSubclasses) {
       "    print(t, points(e, ['vtx0', 'vtx1', 'vtx2', 'vtx3']))\n"
       "  elif t == 'POLYLINE':\n"
       "    print(t, e.get_mode(), [tuple(v.dxf.location) for v in e.vertices],\n"
-      "          [tuple(v.dxf.get(n, 0) for n in ('vtx0', 'vtx1', 'vtx2', 'vtx3')) for v in e.vertices if v.is_face_record])\n"
+      "          [tuple(v.dxf.get(n, 0) for n in ('vtx0', 'vtx1', 'vtx2', 'vtx3')) for v in e.vertices if "
+      "v.is_face_record])\n"
       "  else:\n"
       "    print(t)\n"
       "a = doc.audit()\n"
@@ -258,10 +267,10 @@ TEST(WriterTest, R12EntitiesKeptWholeAreWrittenWithTheirSubclasses) {
 
   // The markers are there for other programs too.
   const std::string text = readText(dir + "/r2010.dxf");
-  for (const char* marker : {"AcDbAlignedDimension", "AcDbRotatedDimension", "AcDbRadialDimension", "AcDbDiametricDimension",
-                             "AcDb3PointAngularDimension", "AcDbFace", "AcDbTrace", "AcDb3dPolyline", "AcDb3dPolylineVertex",
-                             "AcDbPolyFaceMesh", "AcDbPolyFaceMeshVertex", "AcDbFaceRecord", "AcDbPolygonMesh",
-                             "AcDbPolygonMeshVertex"})
+  for (const char* marker :
+       {"AcDbAlignedDimension", "AcDbRotatedDimension", "AcDbRadialDimension", "AcDbDiametricDimension",
+        "AcDb3PointAngularDimension", "AcDbFace", "AcDbTrace", "AcDb3dPolyline", "AcDb3dPolylineVertex",
+        "AcDbPolyFaceMesh", "AcDbPolyFaceMeshVertex", "AcDbFaceRecord", "AcDbPolygonMesh", "AcDbPolygonMeshVertex"})
     EXPECT_NE(text.find(std::string("100\n") + marker + "\n"), std::string::npos) << marker;
 }
 
@@ -286,5 +295,6 @@ TEST(WriterTest, DimstyleNamesWhereHandlesBelongAreWrittenAsHandles) {
   std::map<int, std::string> refs;
   for (const ExtraTag& x : style->extra)
     if (x.tag.code >= 340 && x.tag.code <= 347) refs[x.tag.code] = x.tag.value;
-  EXPECT_EQ(refs, (std::map<int, std::string>{{340, back->tables.styles.find("Standard")->handle}, {342, "_NoSuchArrow"}}));
+  EXPECT_EQ(refs,
+            (std::map<int, std::string>{{340, back->tables.styles.find("Standard")->handle}, {342, "_NoSuchArrow"}}));
 }

@@ -35,8 +35,7 @@ struct DibBuilder {
   void p32(std::uint32_t v) { p16(v & 0xFFFF), p16(v >> 16); }
   void header(int w, int h, int bpp, std::uint32_t compression = 0, std::uint32_t colors = 0) {
     p32(40), p32(static_cast<std::uint32_t>(w)), p32(static_cast<std::uint32_t>(h)), p16(1),
-        p16(static_cast<std::uint32_t>(bpp)), p32(compression), p32(0), p32(0), p32(0),
-        p32(colors), p32(0);
+        p16(static_cast<std::uint32_t>(bpp)), p32(compression), p32(0), p32(0), p32(0), p32(colors), p32(0);
   }
   void bytes(std::initializer_list<int> v) {
     for (int x : v) b.push_back(static_cast<std::uint8_t>(x));
@@ -48,12 +47,12 @@ struct DibBuilder {
 TEST(RenderBitmapTest, PreviewIconLayout) {
   const std::vector<std::uint8_t> icon = makePreviewIcon(squareWithRedLine());
   ASSERT_EQ(icon.size(), 40u + 1024u + 32u * 32u);
-  EXPECT_EQ(u32(icon, 0), 40u);   // biSize
-  EXPECT_EQ(u32(icon, 4), 32u);   // width
-  EXPECT_EQ(u32(icon, 8), 32u);   // height, positive: bottom-up
-  EXPECT_EQ(u16(icon, 12), 1);    // planes
-  EXPECT_EQ(u16(icon, 14), 8);    // bits a pixel
-  EXPECT_EQ(u32(icon, 16), 0u);   // BI_RGB
+  EXPECT_EQ(u32(icon, 0), 40u);  // biSize
+  EXPECT_EQ(u32(icon, 4), 32u);  // width
+  EXPECT_EQ(u32(icon, 8), 32u);  // height, positive: bottom-up
+  EXPECT_EQ(u16(icon, 12), 1);   // planes
+  EXPECT_EQ(u16(icon, 14), 8);   // bits a pixel
+  EXPECT_EQ(u32(icon, 16), 0u);  // BI_RGB
   EXPECT_EQ(u32(icon, 20), 1024u);
   EXPECT_EQ(u32(icon, 32), 256u);  // colours used
 
@@ -125,8 +124,7 @@ TEST(RenderBitmapTest, ThumbnailDecodesBack) {
         const Rgb want = aciToRgb(nearestAci(render_test::pixel(*ref, x, y)));
         const Rgb got = render_test::pixel(*img, x, y);
         const Rgb black{0, 0, 0};
-        ASSERT_TRUE(got == want || (got == black && nearestAci(render_test::pixel(*ref, x, y)) == 0))
-            << x << "," << y;
+        ASSERT_TRUE(got == want || (got == black && nearestAci(render_test::pixel(*ref, x, y)) == 0)) << x << "," << y;
       }
     }
     EXPECT_EQ(render_test::pixel(*img, w / 2, h * 6 / 10), (Rgb{0, 255, 0}));
@@ -161,8 +159,8 @@ TEST(RenderBitmapTest, DecodesCommonDepths) {
   {
     DibBuilder d;  // 24 bits, 2 x 2, bottom-up, rows padded to 8 bytes
     d.header(2, 2, 24);
-    d.bytes({1, 2, 3, 4, 5, 6, 0, 0});       // bottom row
-    d.bytes({7, 8, 9, 10, 11, 12, 0, 0});    // top row
+    d.bytes({1, 2, 3, 4, 5, 6, 0, 0});     // bottom row
+    d.bytes({7, 8, 9, 10, 11, 12, 0, 0});  // top row
     cases.push_back({"24 bits", d.b, 2, 2, {9, 8, 7, 12, 11, 10, 3, 2, 1, 6, 5, 4}});
   }
   {

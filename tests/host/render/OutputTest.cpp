@@ -28,7 +28,9 @@ Scene signScene() {
   arrow.color = Color::aci(7);
   s.add(arrow);
   TextPrim caption;
-  caption.text = "EXIT \xE2\x86\x92 Wyj\xC5\x9B" "cie";
+  caption.text =
+      "EXIT \xE2\x86\x92 Wyj\xC5\x9B"
+      "cie";
   caption.height = 1.2;
   caption.halign = 1;
   caption.align = {5, -2};
@@ -90,8 +92,7 @@ TEST(RenderOutputTest, WritesPngSvgAndPdf) {
   // The file holds the same picture as memory.
   int differing = 0;
   for (int y = 0; y < 400; ++y)
-    for (int x = 0; x < 400; ++x)
-      differing += !(render_test::pixel(*back, x, y) == render_test::pixel(*img, x, y));
+    for (int x = 0; x < 400; ++x) differing += !(render_test::pixel(*back, x, y) == render_test::pixel(*img, x, y));
   EXPECT_EQ(differing, 0);
 }
 
@@ -148,8 +149,8 @@ TEST(RenderOutputTest, ReportsBadSizesAndPaths) {
   for (auto [w, h] : {std::pair{0, 10}, {10, -1}, {20000, 10}, {16384, 16384}}) {
     opt.width = w;
     opt.height = h;
-    EXPECT_EQ(renderPng(scene, (render_test::outputDir() / "bad.png").string(), opt),
-              Status::InvalidArgument) << w << "x" << h;
+    EXPECT_EQ(renderPng(scene, (render_test::outputDir() / "bad.png").string(), opt), Status::InvalidArgument)
+        << w << "x" << h;
     EXPECT_FALSE(renderImage(scene, opt)) << w << "x" << h;
   }
   opt = {};
@@ -158,8 +159,7 @@ TEST(RenderOutputTest, ReportsBadSizesAndPaths) {
   EXPECT_EQ(renderPdf(scene, "/nonexistent-folder/x.pdf", opt), Status::IoError);
   EXPECT_EQ(renderPng(scene, "", opt), Status::InvalidArgument);
   opt.width = 20000;
-  EXPECT_EQ(renderSvg(scene, (render_test::outputDir() / "bad.svg").string(), opt),
-            Status::InvalidArgument);
+  EXPECT_EQ(renderSvg(scene, (render_test::outputDir() / "bad.svg").string(), opt), Status::InvalidArgument);
   EXPECT_STREQ(statusText(Status::IoError), "input/output error");
 }
 
@@ -218,8 +218,7 @@ TEST(RenderOutputTest, DegenerateInputDoesNotCrash) {
   opt.width = opt.height = 64;
   EXPECT_TRUE(renderImage(scene, opt));
   EXPECT_FALSE(makePreviewIcon(scene).empty());
-  EXPECT_EQ(renderSvg(scene, (render_test::outputDir() / "degenerate.svg").string(), opt),
-            Status::Ok);
+  EXPECT_EQ(renderSvg(scene, (render_test::outputDir() / "degenerate.svg").string(), opt), Status::Ok);
 
   // Huge coordinates: fitted far away, and partly visible from far away.
   Scene far;

@@ -21,14 +21,12 @@ inline std::filesystem::path outputDir() {
 struct PixelBox {
   int x0 = 0, y0 = 0, x1 = -1, y1 = -1;
 };
-inline bool inkBox(const host::render::Image& img, host::render::Rgb background, PixelBox& box,
-                   int threshold = 64) {
+inline bool inkBox(const host::render::Image& img, host::render::Rgb background, PixelBox& box, int threshold = 64) {
   bool any = false;
   for (int y = 0; y < img.height; ++y) {
     for (int x = 0; x < img.width; ++x) {
       const std::uint8_t* p = &img.pixels[(static_cast<std::size_t>(y) * img.width + x) * img.channels];
-      const int d = std::abs(p[0] - background.r) + std::abs(p[1] - background.g) +
-                    std::abs(p[2] - background.b);
+      const int d = std::abs(p[0] - background.r) + std::abs(p[1] - background.g) + std::abs(p[2] - background.b);
       if (d < threshold) continue;
       if (!any) box = {x, y, x, y};
       box.x0 = std::min(box.x0, x);

@@ -30,7 +30,11 @@ TEST(RenderTextTest, MeasureScalesWithLengthHeightAndWidthFactor) {
   // Wide and narrow strings of the same count differ.
   EXPECT_GT(measureText("WWW", 1).advance, measureText("iii", 1).advance);
   EXPECT_NEAR(measureText(std::wstring_view(L"\u0141\u00F3d\u017A"), 1).advance,
-              measureText("\xC5\x81\xC3\xB3" "d\xC5\xBA", 1).advance, 1e-12);
+              measureText("\xC5\x81\xC3\xB3"
+                          "d\xC5\xBA",
+                          1)
+                  .advance,
+              1e-12);
 }
 
 TEST(RenderTextTest, MeasureDegenerateInput) {
@@ -56,8 +60,12 @@ TEST(RenderTextTest, ExtentsFollowAlignment) {
     int halign, valign;
     double dx, dy;  // shift of the text's baseline start from the alignment point
   } cases[] = {
-      {1, 0, -adv / 2, 0},  {2, 0, -adv, 0},      {0, 3, 0, -h},
-      {0, 2, 0, -h / 2},    {1, 2, -adv / 2, -h / 2}, {2, 1, -adv, m.descent},
+      {1, 0, -adv / 2, 0},
+      {2, 0, -adv, 0},
+      {0, 3, 0, -h},
+      {0, 2, 0, -h / 2},
+      {1, 2, -adv / 2, -h / 2},
+      {2, 1, -adv, m.descent},
       {4, 0, -adv / 2, -(h - m.descent) / 2},
   };
   for (const Case& c : cases) {

@@ -87,7 +87,7 @@ TEST(RenderTransformTest, CurvesKeepTheirShapeUnderBlockTransforms) {
   const Transform2D maps[] = {
       blockTransform({0, 0}, {5, 5}, 1, 1, 0.7),
       blockTransform({1, 2}, {-3, 8}, 2.5, 2.5, -2),
-      blockTransform({0, 0}, {0, 0}, -1, 1, 0),       // mirrored in x
+      blockTransform({0, 0}, {0, 0}, -1, 1, 0),      // mirrored in x
       blockTransform({0, 0}, {2, 0}, 1.5, -1.5, 1),  // mirrored in y, turned
       blockTransform({0, 0}, {0, 0}, 3, 0.5, 0.3),   // uneven scale
       Transform2D{1, 0, 0.5, 1, 0, 0},               // shear
@@ -122,8 +122,7 @@ TEST(RenderTransformTest, WidthsScaleWithTheBlock) {
   const auto r = std::get<PolylinePrim>(transformed(pl, blockTransform({}, {}, -2, 2, 0)));
   EXPECT_NEAR(r.vertices[0].startWidth, 2, 1e-12);
   EXPECT_NEAR(r.vertices[0].endWidth, 1, 1e-12);
-  const auto l = std::get<LinePrim>(transformed(LinePrim{{0, 0}, {1, 0}, 0.5, {}},
-                                                blockTransform({}, {}, 4, 4, 1)));
+  const auto l = std::get<LinePrim>(transformed(LinePrim{{0, 0}, {1, 0}, 0.5, {}}, blockTransform({}, {}, 4, 4, 1)));
   EXPECT_NEAR(l.width, 2, 1e-12);
 }
 

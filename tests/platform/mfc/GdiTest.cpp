@@ -16,7 +16,9 @@ struct Dib {
     size_t bitsOffset = 0;
     const BITMAPINFO* info() const { return reinterpret_cast<const BITMAPINFO*>(bytes.data()); }
     const void* bits() const { return bytes.data() + bitsOffset; }
-    unsigned char* row(int memoryRow, int stride) { return bytes.data() + bitsOffset + static_cast<size_t>(memoryRow) * static_cast<size_t>(stride); }
+    unsigned char* row(int memoryRow, int stride) {
+        return bytes.data() + bitsOffset + static_cast<size_t>(memoryRow) * static_cast<size_t>(stride);
+    }
 };
 
 Dib makeDib(int width, int height, int bpp, int colors = 0) {
@@ -62,7 +64,8 @@ TEST(MfcGdiTest, PreviewIconDrawsPixelForPixelAndDoubled) {
         CImage image;
         ASSERT_TRUE(image.Create(size, size, 24));
         HDC dc = image.GetDC();
-        EXPECT_EQ(StretchDIBits(dc, 0, 0, size, size, 0, 0, 32, 32, icon.bits(), icon.info(), DIB_RGB_COLORS, SRCCOPY), 32);
+        EXPECT_EQ(StretchDIBits(dc, 0, 0, size, size, 0, 0, 32, 32, icon.bits(), icon.info(), DIB_RGB_COLORS, SRCCOPY),
+                  32);
         image.ReleaseDC();
         const int scale = size / 32;
         for (int y = 0; y < size; ++y)
@@ -110,7 +113,8 @@ TEST(MfcGdiTest, ShrinkingFollowsTheStretchMode) {
     struct Case {
         int mode;
         COLORREF expected;
-    } cases[] = {{BLACKONWHITE, RGB(0, 0, 0)}, {WHITEONBLACK, RGB(0xFF, 0xFF, 0xFF)}, {HALFTONE, RGB(0x80, 0x80, 0x80)}};
+    } cases[] = {
+        {BLACKONWHITE, RGB(0, 0, 0)}, {WHITEONBLACK, RGB(0xFF, 0xFF, 0xFF)}, {HALFTONE, RGB(0x80, 0x80, 0x80)}};
     for (const Case& c : cases) {
         CImage target;
         ASSERT_TRUE(target.Create(1, 1, 24));
@@ -235,7 +239,7 @@ TEST(MfcGdiTest, GetDIBitsReadsBackInTheRequestedLayout) {
     EXPECT_EQ(info.bmiHeader.biSizeImage, 24u);
     EXPECT_EQ(bits[12 + 0], 30);  // top row, first pixel, blue first
     EXPECT_EQ(bits[12 + 2], 10);
-    EXPECT_EQ(bits[6], 255);      // bottom row, third pixel
+    EXPECT_EQ(bits[6], 255);  // bottom row, third pixel
     // Only the second line, into a one-line buffer.
     std::vector<unsigned char> line(12, 0);
     EXPECT_EQ(GetDIBits(nullptr, bitmap, 1, 1, line.data(), &info, DIB_RGB_COLORS), 1);

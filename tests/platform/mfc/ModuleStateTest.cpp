@@ -173,7 +173,8 @@ TEST(MfcModuleStateTest, ResourcesByTypeAndName) {
 }
 
 TEST(MfcModuleStateTest, DialogTemplatesAreRegisteredWithTheirModule) {
-    const platform::res::DialogResource* dialog = platform::res::findDialog(platform::executableModule(), {IDD_SAMPLE, nullptr});
+    const platform::res::DialogResource* dialog =
+        platform::res::findDialog(platform::executableModule(), {IDD_SAMPLE, nullptr});
     ASSERT_NE(dialog, nullptr);
     EXPECT_STREQ(dialog->caption, L"Sample");
     ASSERT_EQ(dialog->controlCount, 2u);
@@ -207,16 +208,19 @@ TEST(MfcModuleStateTest, VersionInformationOfLoadedModules) {
     EXPECT_EQ(fixed->dwFileType, VFT_DLL);
 
     WORD* translation = nullptr;
-    ASSERT_TRUE(VerQueryValueW(block.data(), L"\\VarFileInfo\\Translation", reinterpret_cast<LPVOID*>(&translation), &length));
+    ASSERT_TRUE(
+        VerQueryValueW(block.data(), L"\\VarFileInfo\\Translation", reinterpret_cast<LPVOID*>(&translation), &length));
     EXPECT_EQ(length, 4u);
     EXPECT_EQ(translation[0], 0x415);
     EXPECT_EQ(translation[1], 1200);
 
     wchar_t* text = nullptr;
-    ASSERT_TRUE(VerQueryValueW(block.data(), L"\\StringFileInfo\\041504B0\\FileDescription", reinterpret_cast<LPVOID*>(&text), &length));
+    ASSERT_TRUE(VerQueryValueW(block.data(), L"\\StringFileInfo\\041504B0\\FileDescription",
+                               reinterpret_cast<LPVOID*>(&text), &length));
     EXPECT_STREQ(text, L"Regular test library");
     EXPECT_EQ(length, 21u);
-    EXPECT_FALSE(VerQueryValueW(block.data(), L"\\StringFileInfo\\041504b0\\Nothing", reinterpret_cast<LPVOID*>(&text), &length));
+    EXPECT_FALSE(VerQueryValueW(block.data(), L"\\StringFileInfo\\041504b0\\Nothing", reinterpret_cast<LPVOID*>(&text),
+                                &length));
     EXPECT_EQ(length, 0u);
 
     EXPECT_EQ(GetFileVersionInfoSizeW(L"NotLoaded.dll", &handle), 0u);

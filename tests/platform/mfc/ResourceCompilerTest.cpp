@@ -206,7 +206,8 @@ TEST(MfcResourceCompilerTest, DialogTemplatesWithDefaultStyles) {
         "BEGIN\n"
         "    DEFPUSHBUTTON   \"Insert\", IDOK, 730, 391, 50, 14\n"
         "    PUSHBUTTON      \"Close\", IDCANCEL, 661, 391, 50, 14, NOT WS_TABSTOP\n"
-        "    CONTROL         \"\", IDC_LIST, \"SysListView32\", LVS_ICON | LVS_SINGLESEL | LVS_SHOWSELALWAYS | WS_BORDER | WS_TABSTOP, 117, 2, 91, 74\n"
+        "    CONTROL         \"\", IDC_LIST, \"SysListView32\", LVS_ICON | LVS_SINGLESEL | LVS_SHOWSELALWAYS | "
+        "WS_BORDER | WS_TABSTOP, 117, 2, 91, 74\n"
         "    CONTROL         \"\", 20003, STATIC, SS_CENTERIMAGE | SS_SUNKEN, 637, 2, 143, 124, WS_EX_CLIENTEDGE\n"
         "    EDITTEXT        20005, 718, 284, 62, 14, ES_AUTOHSCROLL\n"
         "    LTEXT           \"Global scale\", IDC_STATIC, 637, 287, 74, 8\n"
@@ -262,15 +263,18 @@ TEST(MfcResourceCompilerTest, MalformedScriptsReportFileAndLine) {
     } cases[] = {
         {"STRINGTABLE BEGIN\n1 \"open\nEND\n", "/src/test.rc:2: error: unterminated string"},
         {"STRINGTABLE BEGIN\n1 \"a\"\n", "/src/test.rc:2: error: STRINGTABLE without END"},
-        {"STRINGTABLE BEGIN\n1 \"a\"\n1 \"b\"\nEND\n", "/src/test.rc:3: error: string id 1 is already defined at /src/test.rc:2"},
-        {"STRINGTABLE BEGIN\nIDS_NOWHERE \"a\"\nEND\n", "/src/test.rc:2: error: undefined identifier 'IDS_NOWHERE' in expression"},
+        {"STRINGTABLE BEGIN\n1 \"a\"\n1 \"b\"\nEND\n",
+         "/src/test.rc:3: error: string id 1 is already defined at /src/test.rc:2"},
+        {"STRINGTABLE BEGIN\nIDS_NOWHERE \"a\"\nEND\n",
+         "/src/test.rc:2: error: undefined identifier 'IDS_NOWHERE' in expression"},
         {"STRINGTABLE BEGIN\n70000 \"a\"\nEND\n", "/src/test.rc:2: error: string id 70000 is out of range (0..65535)"},
         {"STRINGTABLE BEGIN\n5\nEND\n", "/src/test.rc:3: error: expected the text of string 5 but found 'END'"},
         {"\n#include \"missing.h\"\n", "/src/test.rc:2: error: cannot find file 'missing.h'"},
         {"#if 1\nLANGUAGE 9, 1\n", "/src/test.rc:1: error: #if without #endif"},
         {"#endif\n", "/src/test.rc:1: error: #endif without #if"},
         {"LANGUAGE 9 1\n", "/src/test.rc:1: error: expected ','"},
-        {"1 VERSIONINFO\nFILEVERSON 1\nBEGIN END\n", "/src/test.rc:2: error: unknown VERSIONINFO statement 'FILEVERSON'"},
+        {"1 VERSIONINFO\nFILEVERSON 1\nBEGIN END\n",
+         "/src/test.rc:2: error: unknown VERSIONINFO statement 'FILEVERSON'"},
         {"1 ICON \"bad.ico\"\n", "/src/test.rc:1: error: 'bad.ico' is not an icon or cursor file"},
         {"STRINGTABLE BEGIN 1 / 0 \"x\" END\n", "/src/test.rc:1: error: division by zero"},
         {"#error stop here\n", "/src/test.rc:1: error: #error stop here"},
@@ -278,7 +282,8 @@ TEST(MfcResourceCompilerTest, MalformedScriptsReportFileAndLine) {
         {"12ab RCDATA BEGIN END\n", "/src/test.rc:1: error: malformed number '12ab'"},
         {", oops\n", "/src/test.rc:1: error: expected a resource name or statement but found ','"},
         {"1 DIALOGEX 0, 0, 10\nBEGIN END\n", "/src/test.rc:2: error: expected ','"},
-        {"1 DIALOGEX 0, 0, 10, 10\nBEGIN\n  BUTTONX \"a\", 1, 0, 0, 1, 1\nEND\n", "/src/test.rc:3: error: unknown dialog control 'BUTTONX'"},
+        {"1 DIALOGEX 0, 0, 10, 10\nBEGIN\n  BUTTONX \"a\", 1, 0, 0, 1, 1\nEND\n",
+         "/src/test.rc:3: error: unknown dialog control 'BUTTONX'"},
         {"1 DIALOGEX 0, 0, 10, 10\nBEGIN\n  LTEXT \"a\", 1, 0, 0, 1, 1\n", "error: dialog without END"},
         {"1 DIALOG 0, 0, 99999, 10\nBEGIN END\n", "/src/test.rc:1: error: dialog coordinate 99999 is out of range"},
     };
@@ -307,14 +312,17 @@ TEST(MfcResourceCompilerTest, SourcesInUtf16AndCodePages) {
     }
     EXPECT_EQ(strings(compileText(utf16)).at(1), L"\x0105");
     EXPECT_EQ(strings(compileText(text)).at(1), L"\x0105");
-    EXPECT_EQ(strings(compileText("#pragma code_page(1250)\nSTRINGTABLE BEGIN 1 \"\xB9\xA3\" END\n")).at(1), L"\x0105\x0141");
+    EXPECT_EQ(strings(compileText("#pragma code_page(1250)\nSTRINGTABLE BEGIN 1 \"\xB9\xA3\" END\n")).at(1),
+              L"\x0105\x0141");
     EXPECT_EQ(strings(compileText("STRINGTABLE BEGIN 1 \"\xE9\" END\n")).at(1), L"\x00E9");
 }
 
 TEST(MfcResourceCompilerTest, GeneratedLiteralsStayExact) {
     EXPECT_EQ(rc::wideLiteral(L"a\"b\\c\n"), "L\"a\\\"b\\\\c\\n\"");
     // A hex escape is closed before a following hex digit.
-    EXPECT_EQ(rc::wideLiteral(L"\x0105" L"b1"), "L\"\\x105\" L\"b1\"");
+    EXPECT_EQ(rc::wideLiteral(L"\x0105"
+                              L"b1"),
+              "L\"\\x105\" L\"b1\"");
     EXPECT_EQ(rc::wideLiteral(L"\x0105z"), "L\"\\x105z\"");
     EXPECT_EQ(rc::wideLiteral(std::wstring(L"a\0b", 3)), "L\"a\\x0\" L\"b\"");
 }

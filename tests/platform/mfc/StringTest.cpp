@@ -115,7 +115,11 @@ TEST(MfcStringTest, CompareNoCaseIgnoresLetterCase) {
     EXPECT_EQ(CString(L"SIGN").CompareNoCase(L"sign"), 0);
     EXPECT_LT(CString(L"abc").CompareNoCase(L"ABD"), 0);
     EXPECT_GT(CString(L"abcd").CompareNoCase(L"ABC"), 0);
-    EXPECT_EQ(CString(L"\x0141\x00F3" L"d\x017A").CompareNoCase(L"\x0142\x00D3" L"D\x0179"), 0);
+    EXPECT_EQ(CString(L"\x0141\x00F3"
+                      L"d\x017A")
+                  .CompareNoCase(L"\x0142\x00D3"
+                                 L"D\x0179"),
+              0);
     EXPECT_NE(CString(L"a").Compare(L"A"), 0);
 }
 

@@ -65,9 +65,9 @@ public:
 };
 
 BEGIN_MESSAGE_MAP(Recorder, CWnd)
-ON_MESSAGE(kPing, &Recorder::onPing)
-ON_MESSAGE(kPong, &Recorder::onPong)
-ON_REGISTERED_MESSAGE(kNamed, &Recorder::onNamed)
+    ON_MESSAGE(kPing, &Recorder::onPing)
+    ON_MESSAGE(kPong, &Recorder::onPong)
+    ON_REGISTERED_MESSAGE(kNamed, &Recorder::onNamed)
 END_MESSAGE_MAP()
 
 TEST_F(WindowTest, APostedMessageRunsAfterTheHandlerAndASentOneAtOnce) {
@@ -101,8 +101,8 @@ public:
 };
 
 BEGIN_MESSAGE_MAP(SelfClickingButton, CButton)
-ON_CONTROL_REFLECT(BN_CLICKED, &SelfClickingButton::onClicked)
-ON_WM_CTLCOLOR_REFLECT()
+    ON_CONTROL_REFLECT(BN_CLICKED, &SelfClickingButton::onClicked)
+    ON_WM_CTLCOLOR_REFLECT()
 END_MESSAGE_MAP()
 
 class ReflectingList : public CListCtrl {
@@ -118,7 +118,7 @@ public:
 };
 
 BEGIN_MESSAGE_MAP(ReflectingList, CListCtrl)
-ON_NOTIFY_REFLECT(LVN_ITEMCHANGED, &ReflectingList::onItemChanged)
+    ON_NOTIFY_REFLECT(LVN_ITEMCHANGED, &ReflectingList::onItemChanged)
 END_MESSAGE_MAP()
 
 class FormDialog : public CDialog {
@@ -169,10 +169,10 @@ public:
 };
 
 BEGIN_MESSAGE_MAP(FormDialog, CDialog)
-ON_BN_CLICKED(IDC_APPLY, &FormDialog::onApplyAtParent)
-ON_NOTIFY(NM_DBLCLK, IDC_SIGNS, &FormDialog::onDoubleClick)
-ON_NOTIFY(LVN_ENDSCROLL, IDC_SIGNS, &FormDialog::onEndScroll)
-ON_NOTIFY(TVN_SELCHANGED, IDC_FOLDERS, &FormDialog::onTreeSelection)
+    ON_BN_CLICKED(IDC_APPLY, &FormDialog::onApplyAtParent)
+    ON_NOTIFY(NM_DBLCLK, IDC_SIGNS, &FormDialog::onDoubleClick)
+    ON_NOTIFY(LVN_ENDSCROLL, IDC_SIGNS, &FormDialog::onEndScroll)
+    ON_NOTIFY(TVN_SELCHANGED, IDC_FOLDERS, &FormDialog::onTreeSelection)
 END_MESSAGE_MAP()
 
 void fillSigns(FormDialog& d, int count) {
@@ -195,8 +195,7 @@ TEST_F(WindowTest, ControlColourIsReflectedToTheControl) {
     FormDialog dialog;
     HBRUSH brush = nullptr;
     dialog.onInit = [&brush](FormDialog& d) {
-        brush = reinterpret_cast<HBRUSH>(
-            d.SendMessage(WM_CTLCOLORBTN, 0, reinterpret_cast<LPARAM>(d.apply.m_hWnd)));
+        brush = reinterpret_cast<HBRUSH>(d.SendMessage(WM_CTLCOLORBTN, 0, reinterpret_cast<LPARAM>(d.apply.m_hWnd)));
     };
     input = {L"close"};
     dialog.DoModal();
@@ -240,8 +239,8 @@ TEST_F(WindowTest, BadActionsAreReportedAndTheDialogGoesOn) {
         d.folders.InsertItem(L"Library");
         fillSigns(d, 2);
     };
-    input = {L"click 4711", L"click Nothing", L"tree Library/Missing", L"list Sign 9", L"type IDOK x", L"wiggle 1",
-             L"type 1002 kept", L"click OK"};
+    input = {L"click 4711",  L"click Nothing", L"tree Library/Missing", L"list Sign 9",
+             L"type IDOK x", L"wiggle 1",      L"type 1002 kept",       L"click OK"};
     EXPECT_EQ(dialog.DoModal(), IDOK);
     EXPECT_EQ(dialog.name, CString(L"kept"));
     ASSERT_EQ(failures.size(), 6u);

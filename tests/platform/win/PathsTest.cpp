@@ -19,13 +19,26 @@ TEST(WinWildcardTest, MatchesLikeWindows) {
         const wchar_t* name;
         bool matches;
     } cases[] = {
-        {L"*", L"a.dwg", true},          {L"*.*", L"noext", true},       {L"*.*", L".", true},
-        {L"*.dwg", L"EXIT.DWG", true},   {L"*.dwg", L"exit.dwgx", false}, {L"*.dwg", L"exit.dw", false},
-        {L"?.dwg", L"a.dwg", true},      {L"?.dwg", L"ab.dwg", false},    {L"a?c", L"AbC", true},
-        {L"a*b*c", L"axxbyyc", true},    {L"a*b*c", L"axxbyy", false},    {L"*ab", L"abab", true},
-        {L"a.*", L"a", true},            {L"a.*", L"a.txt", true},        {L"*.", L"noext", true},
-        {L"*.", L"a.txt", false},        {L"exit.dwg", L"Exit.Dwg", true}, {L"\u0141\u00F3d\u017A", L"\u0142\u00D3D\u0179", true},
-        {L"", L"a", false},              {L"*", L"", true},
+        {L"*", L"a.dwg", true},
+        {L"*.*", L"noext", true},
+        {L"*.*", L".", true},
+        {L"*.dwg", L"EXIT.DWG", true},
+        {L"*.dwg", L"exit.dwgx", false},
+        {L"*.dwg", L"exit.dw", false},
+        {L"?.dwg", L"a.dwg", true},
+        {L"?.dwg", L"ab.dwg", false},
+        {L"a?c", L"AbC", true},
+        {L"a*b*c", L"axxbyyc", true},
+        {L"a*b*c", L"axxbyy", false},
+        {L"*ab", L"abab", true},
+        {L"a.*", L"a", true},
+        {L"a.*", L"a.txt", true},
+        {L"*.", L"noext", true},
+        {L"*.", L"a.txt", false},
+        {L"exit.dwg", L"Exit.Dwg", true},
+        {L"\u0141\u00F3d\u017A", L"\u0142\u00D3D\u0179", true},
+        {L"", L"a", false},
+        {L"*", L"", true},
     };
     for (const auto& c : cases)
         EXPECT_EQ(platform::matchesWildcard(c.pattern, c.name), c.matches) << c.pattern << " vs " << c.name;
@@ -146,7 +159,8 @@ TEST_F(WinPathsTest, FileFindLooksUpTheCurrentEntrysFacts) {
     const std::string lib = drive.root().string() + "/Lib";
     std::filesystem::create_directory(lib + "/Sub");
     std::filesystem::create_directory_symlink(lib + "/Sub", lib + "/Link");
-    std::filesystem::permissions(lib + "/b.dwg", std::filesystem::perms::owner_write, std::filesystem::perm_options::remove);
+    std::filesystem::permissions(lib + "/b.dwg", std::filesystem::perms::owner_write,
+                                 std::filesystem::perm_options::remove);
 
     struct Seen {
         ULONGLONG length;
@@ -189,7 +203,8 @@ TEST_F(WinPathsTest, FileFindLooksUpTheCurrentEntrysFacts) {
         }
     }
     EXPECT_EQ(names.size(), 2u);
-    std::filesystem::permissions(lib + "/b.dwg", std::filesystem::perms::owner_write, std::filesystem::perm_options::add);
+    std::filesystem::permissions(lib + "/b.dwg", std::filesystem::perms::owner_write,
+                                 std::filesystem::perm_options::add);
 }
 
 TEST_F(WinPathsTest, FileKeepsPathAttribute) {

@@ -19,9 +19,18 @@ TEST(WinRuntimeTest, WtoiFollowsTheMicrosoftRules) {
         const wchar_t* text;
         int value;
     } cases[] = {
-        {L" 12abc", 12}, {L"-", 0}, {L"", 0}, {L"\t\n-7", -7}, {L"+5", 5}, {L"12,5", 12},
-        {L"abc", 0}, {L"2147483647", INT_MAX}, {L"2147483648", INT_MAX}, {L"-2147483648", INT_MIN},
-        {L"-99999999999999999999", INT_MIN}, {L"- 1", 0},
+        {L" 12abc", 12},
+        {L"-", 0},
+        {L"", 0},
+        {L"\t\n-7", -7},
+        {L"+5", 5},
+        {L"12,5", 12},
+        {L"abc", 0},
+        {L"2147483647", INT_MAX},
+        {L"2147483648", INT_MAX},
+        {L"-2147483648", INT_MIN},
+        {L"-99999999999999999999", INT_MIN},
+        {L"- 1", 0},
     };
     for (const auto& c : cases)
         EXPECT_EQ(_wtoi(c.text), c.value) << c.text;
@@ -70,12 +79,12 @@ TEST(WinRuntimeTest, BoundedCopiesAndFormats) {
 }
 
 TEST(WinRuntimeTest, LogicalOrderSortsLikeExplorer) {
-    std::vector<std::wstring> names = {L"sign10", L"Sign2", L"sign1", L"b", L"_x", L"a10b", L"a9b",
-                                       L"\u0105", L"a", L"z", L"sign02", L"12", L"9"};
+    std::vector<std::wstring> names = {L"sign10", L"Sign2", L"sign1", L"b",      L"_x", L"a10b", L"a9b",
+                                       L"\u0105", L"a",     L"z",     L"sign02", L"12", L"9"};
     std::sort(names.begin(), names.end(),
               [](const std::wstring& x, const std::wstring& y) { return StrCmpLogicalW(x.c_str(), y.c_str()) < 0; });
-    const std::vector<std::wstring> expected = {L"_x", L"9", L"12", L"a", L"\u0105", L"a9b", L"a10b",
-                                                L"b", L"sign1", L"sign02", L"Sign2", L"sign10", L"z"};
+    const std::vector<std::wstring> expected = {L"_x", L"9",     L"12",     L"a",     L"\u0105", L"a9b", L"a10b",
+                                                L"b",  L"sign1", L"sign02", L"Sign2", L"sign10", L"z"};
     EXPECT_EQ(names, expected);
     EXPECT_EQ(StrCmpLogicalW(L"SIGN", L"sign"), 0);
 }
@@ -116,9 +125,9 @@ TEST(WinRuntimeTest, ExpandsEnvironmentStrings) {
 
 TEST(WinRuntimeTest, SystemMessages) {
     LPWSTR text = nullptr;
-    const DWORD n = FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |
-                                       FORMAT_MESSAGE_IGNORE_INSERTS,
-                                   nullptr, ERROR_FILE_NOT_FOUND, 0, reinterpret_cast<LPWSTR>(&text), 0, nullptr);
+    const DWORD n =
+        FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+                       nullptr, ERROR_FILE_NOT_FOUND, 0, reinterpret_cast<LPWSTR>(&text), 0, nullptr);
     ASSERT_NE(text, nullptr);
     EXPECT_STREQ(text, L"The system cannot find the file specified.\r\n");
     EXPECT_EQ(n, std::wcslen(text));
@@ -155,11 +164,12 @@ protected:
 
 TEST_F(WinShellTest, RecordsShellExecuteAndMessageBoxes) {
     drive.write("P/Tavrix.pdf");
-    const auto result = reinterpret_cast<INT_PTR>(
-        ShellExecuteW(nullptr, L"open", L"explorer.exe", L"Tavrix.pdf", L"C:\\P", SW_HIDE));
+    const auto result =
+        reinterpret_cast<INT_PTR>(ShellExecuteW(nullptr, L"open", L"explorer.exe", L"Tavrix.pdf", L"C:\\P", SW_HIDE));
     EXPECT_GT(result, 32);
-    EXPECT_EQ(transcript_,
-              L"[ShellExecute] verb=\"open\" file=\"explorer.exe\" parameters=\"Tavrix.pdf\" directory=\"C:\\P\" show=0\n");
+    EXPECT_EQ(
+        transcript_,
+        L"[ShellExecute] verb=\"open\" file=\"explorer.exe\" parameters=\"Tavrix.pdf\" directory=\"C:\\P\" show=0\n");
     EXPECT_EQ(reinterpret_cast<INT_PTR>(ShellExecuteW(nullptr, L"open", L"C:\\P\\none.pdf", nullptr, nullptr, 1)),
               SE_ERR_FNF);
 
@@ -196,9 +206,10 @@ TEST_F(WinShellTest, FolderPickerTakesItsAnswerFromTheInput) {
     EXPECT_EQ(SHBrowseForFolderW(&info), nullptr);  // not a folder
     EXPECT_EQ(SHBrowseForFolderW(&info), nullptr);  // Escape
     EXPECT_EQ(SHBrowseForFolderW(&info), nullptr);  // end of input
-    EXPECT_EQ(transcript_, L"[BrowseForFolder] title=\"\"\n[BrowseForFolder] title=\"\"\n"
-                           L"[BrowseForFolder] no folder \"C:\\missing\"\n[BrowseForFolder] title=\"\"\n"
-                           L"[BrowseForFolder] title=\"\"\n");
+    EXPECT_EQ(transcript_,
+              L"[BrowseForFolder] title=\"\"\n[BrowseForFolder] title=\"\"\n"
+              L"[BrowseForFolder] no folder \"C:\\missing\"\n[BrowseForFolder] title=\"\"\n"
+              L"[BrowseForFolder] title=\"\"\n");
 }
 
 }  // namespace

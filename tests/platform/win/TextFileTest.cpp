@@ -38,15 +38,31 @@ TEST_F(WinTextFileTest, ReadsUnicodeFilesByTheirMark) {
         std::string bytes;
         Lines lines;
     } cases[] = {
-        {"utf16 with mark", std::string("\xFF\xFE" "a\0\r\0\n\0\x42\x01", 10), {L"a", L"\u0142"}},
+        {"utf16 with mark",
+         std::string("\xFF\xFE"
+                     "a\0\r\0\n\0\x42\x01",
+                     10),
+         {L"a", L"\u0142"}},
         {"utf16 without mark", std::string("x\0\n\0\n\0y\0", 8), {L"x", L"", L"y"}},
         {"utf8 with mark", "\xEF\xBB\xBFz\xC3\xB3\r\nlast", {L"z\u00F3", L"last"}},
         {"mark only", "\xFF\xFE", {}},
         {"empty file", "", {}},
-        {"lone surrogates", std::string("\xFF\xFE\x00\xD8" "a\0\x00\xDC\n\0", 10), {L"\uFFFDa\uFFFD"}},
+        {"lone surrogates",
+         std::string("\xFF\xFE\x00\xD8"
+                     "a\0\x00\xDC\n\0",
+                     10),
+         {L"\uFFFDa\uFFFD"}},
         {"pair joined", std::string("\xFF\xFE\x3D\xD8\x00\xDE", 6), {L"\U0001F600"}},
-        {"odd last byte", std::string("\xFF\xFE" "a\0b", 5), {L"a\uFFFD"}},
-        {"lone CR kept", std::string("\xFF\xFE" "a\0\r\0b\0", 8), {L"a\rb"}},
+        {"odd last byte",
+         std::string("\xFF\xFE"
+                     "a\0b",
+                     5),
+         {L"a\uFFFD"}},
+        {"lone CR kept",
+         std::string("\xFF\xFE"
+                     "a\0\r\0b\0",
+                     8),
+         {L"a\rb"}},
     };
     for (const auto& c : cases) {
         drive.write("list.ini", c.bytes);
@@ -63,9 +79,10 @@ TEST_F(WinTextFileTest, WritesUtf16WithMarkAndCrLf) {
         file.WriteString(L"\U0001F600\n");
     }
     EXPECT_EQ(fclose(stream), 0);
-    EXPECT_EQ(drive.read("MRU.ini"), std::string("\xFF\xFE" "C\0:\0\\\0a\0\x05\x01.\0d\0w\0g\0\r\0\n\0"
-                                                "\x3D\xD8\x00\xDE\r\0\n\0",
-                                                32));
+    EXPECT_EQ(drive.read("MRU.ini"), std::string("\xFF\xFE"
+                                                 "C\0:\0\\\0a\0\x05\x01.\0d\0w\0g\0\r\0\n\0"
+                                                 "\x3D\xD8\x00\xDE\r\0\n\0",
+                                                 32));
     EXPECT_EQ(readAll(L"C:\\MRU.ini", L"r, ccs=UNICODE"), (Lines{L"C:\\a\u0105.dwg", L"\U0001F600"}));
 
     // An empty list still gives the mark.
@@ -82,7 +99,9 @@ TEST_F(WinTextFileTest, WritesUtf16WithMarkAndCrLf) {
 
 TEST_F(WinTextFileTest, EightBitTextUsesWindows1250) {
     // "Łódź, Żółć" and the euro sign in Windows-1250, CR LF ends, no end on the last line.
-    drive.write("Alias.csv", "\xA3\xF3" "d\x9F;\xAF\xF3\xB3\xE6\r\n\x80");
+    drive.write("Alias.csv",
+                "\xA3\xF3"
+                "d\x9F;\xAF\xF3\xB3\xE6\r\n\x80");
     EXPECT_EQ(readAll(L"C:\\alias.csv", L"r"), (Lines{L"\u0141\u00F3d\u017A;\u017B\u00F3\u0142\u0107", L"\u20AC"}));
 
     CStdioFile file;
@@ -144,7 +163,8 @@ TEST_F(WinTextFileTest, CommitReachesTheFileOfATranslatedStream) {
     CStdioFile(stream).WriteString(L"a\n");
     ASSERT_EQ(fflush(stream), 0);
     const int fd = _fileno(stream);
-    struct stat viaStream {}, onDisk {};
+    struct stat viaStream {
+    }, onDisk{};
     ASSERT_EQ(fstat(fd, &viaStream), 0);
     ASSERT_EQ(stat((drive.at("MRU.ini")).c_str(), &onDisk), 0);
     EXPECT_EQ(viaStream.st_ino, onDisk.st_ino);

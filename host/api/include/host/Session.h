@@ -24,10 +24,10 @@ struct HelpRecord {
 
 /// One module as the host lists it.
 struct ModuleInfo {
-    std::wstring name;     ///< as zcedZrxLoaded lists it (the file name, e.g. "Tavrix.zrx")
-    std::wstring path;     ///< the path it was loaded from (Windows form); empty if pre-seeded
-    void* appId = nullptr; ///< what the entry point received; null for pre-seeded names
-    bool locked = true;    ///< modules start locked; unlockApplication clears it
+    std::wstring name;      ///< as zcedZrxLoaded lists it (the file name, e.g. "Tavrix.zrx")
+    std::wstring path;      ///< the path it was loaded from (Windows form); empty if pre-seeded
+    void* appId = nullptr;  ///< what the entry point received; null for pre-seeded names
+    bool locked = true;     ///< modules start locked; unlockApplication clears it
     bool mdiAware = false;
 };
 

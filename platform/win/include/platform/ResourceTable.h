@@ -85,7 +85,7 @@ struct DialogResource {
     DWORD helpId;
     short x, y, cx, cy;
     const wchar_t* caption;
-    ResourceName menu;         // id 0 and no text: none
+    ResourceName menu;           // id 0 and no text: none
     const wchar_t* windowClass;  // nullptr: the dialog class
     WORD pointSize;
     WORD weight;

@@ -64,8 +64,8 @@ void SetLastError(DWORD code);
 /// that receives a LocalAlloc block (free it with LocalFree); otherwise nSize is the buffer
 /// size in characters. Returns the length without the terminator; 0 with
 /// ERROR_MR_MID_NOT_FOUND for an unknown code, ERROR_INSUFFICIENT_BUFFER when nSize is too small.
-DWORD FormatMessageW(DWORD dwFlags, LPCVOID lpSource, DWORD dwMessageId, DWORD dwLanguageId,
-                     LPWSTR lpBuffer, DWORD nSize, va_list* Arguments);
+DWORD FormatMessageW(DWORD dwFlags, LPCVOID lpSource, DWORD dwMessageId, DWORD dwLanguageId, LPWSTR lpBuffer,
+                     DWORD nSize, va_list* Arguments);
 
 /// Local memory over malloc. LocalFree returns nullptr on success (also for nullptr).
 HLOCAL LocalAlloc(UINT uFlags, SIZE_T uBytes);

@@ -230,7 +230,8 @@ HBITMAP CreateCompatibleBitmap(HDC hdc, int width, int height);
 /// other formats, sizes above 32768 a side or 2^28 bytes, or DIB_PAL_COLORS.
 HBITMAP CreateDIBSection(HDC hdc, const BITMAPINFO* info, UINT usage, void** bits, HANDLE section, DWORD offset);
 /// A compatible (32-bit) bitmap of the header's size, filled from the DIB with CBM_INIT.
-HBITMAP CreateDIBitmap(HDC hdc, const BITMAPINFOHEADER* header, DWORD init, const void* bits, const BITMAPINFO* info, UINT usage);
+HBITMAP CreateDIBitmap(HDC hdc, const BITMAPINFOHEADER* header, DWORD init, const void* bits, const BITMAPINFO* info,
+                       UINT usage);
 /// Copies scan lines of a bitmap into a DIB of the format in info (1..32 bits, BI_RGB, or
 /// BI_BITFIELDS for 16/32 bits); line 0 is the DIB's first row in memory. With
 /// biBitCount 0 it fills in the bitmap's own header only; with null bits it fills in the
@@ -302,5 +303,5 @@ BOOL AlphaBlend(HDC dest, int x, int y, int width, int height, HDC source, int s
 /// Draws a DIB held in memory (bits described by info, colours from its colour table with
 /// DIB_RGB_COLORS) scaled into the destination rectangle. For a bottom-up DIB sourceY
 /// counts from the bottom row. Returns the number of scan lines drawn, 0 on failure.
-int StretchDIBits(HDC hdc, int destX, int destY, int destWidth, int destHeight, int sourceX, int sourceY, int sourceWidth,
-                  int sourceHeight, const void* bits, const BITMAPINFO* info, UINT usage, DWORD rop);
+int StretchDIBits(HDC hdc, int destX, int destY, int destWidth, int destHeight, int sourceX, int sourceY,
+                  int sourceWidth, int sourceHeight, const void* bits, const BITMAPINFO* info, UINT usage, DWORD rop);

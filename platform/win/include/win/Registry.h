@@ -43,9 +43,8 @@
 LSTATUS RegOpenKeyExW(HKEY hKey, LPCWSTR lpSubKey, DWORD ulOptions, REGSAM samDesired, PHKEY phkResult);
 /// Creates the key and any missing parents; *lpdwDisposition (may be null) tells
 /// REG_CREATED_NEW_KEY or REG_OPENED_EXISTING_KEY. hKey needs KEY_CREATE_SUB_KEY.
-LSTATUS RegCreateKeyExW(HKEY hKey, LPCWSTR lpSubKey, DWORD Reserved, LPWSTR lpClass, DWORD dwOptions,
-                        REGSAM samDesired, const SECURITY_ATTRIBUTES* lpSecurityAttributes, PHKEY phkResult,
-                        LPDWORD lpdwDisposition);
+LSTATUS RegCreateKeyExW(HKEY hKey, LPCWSTR lpSubKey, DWORD Reserved, LPWSTR lpClass, DWORD dwOptions, REGSAM samDesired,
+                        const SECURITY_ATTRIBUTES* lpSecurityAttributes, PHKEY phkResult, LPDWORD lpdwDisposition);
 /// Reads a value (null or empty name: the default value). Sizes are Windows sizes: a string
 /// value counts 2 bytes per UTF-16 unit, with its terminator when it was stored with one,
 /// and the caller's buffer holds *lpcbData / 2 wchar_t units (a WCHAR array sized as on
@@ -61,16 +60,15 @@ LSTATUS RegQueryValueExW(HKEY hKey, LPCWSTR lpValueName, LPDWORD lpReserved, LPD
 /// (len + 1) * sizeof(wchar_t) both store the text with its terminator; len * 2 without). Other types are raw
 /// bytes. The key needs KEY_SET_VALUE. A file-backed hive is rewritten at once; when that
 /// write fails the call returns ERROR_CANTWRITE (the value stays set in memory).
-LSTATUS RegSetValueExW(HKEY hKey, LPCWSTR lpValueName, DWORD Reserved, DWORD dwType, const BYTE* lpData,
-                       DWORD cbData);
+LSTATUS RegSetValueExW(HKEY hKey, LPCWSTR lpValueName, DWORD Reserved, DWORD dwType, const BYTE* lpData, DWORD cbData);
 /// Deletes a key without sub-keys (ERROR_ACCESS_DENIED when it has some). Handles still open
 /// on it then fail with ERROR_KEY_DELETED.
 LSTATUS RegDeleteKeyW(HKEY hKey, LPCWSTR lpSubKey);
 LSTATUS RegDeleteValueW(HKEY hKey, LPCWSTR lpValueName);
 /// Sub-key names in sorted order; ERROR_NO_MORE_ITEMS past the end; ERROR_MORE_DATA when the
 /// name (with terminator, in characters) does not fit *lpcchName.
-LSTATUS RegEnumKeyExW(HKEY hKey, DWORD dwIndex, LPWSTR lpName, LPDWORD lpcchName, LPDWORD lpReserved,
-                      LPWSTR lpClass, LPDWORD lpcchClass, PFILETIME lpftLastWriteTime);
+LSTATUS RegEnumKeyExW(HKEY hKey, DWORD dwIndex, LPWSTR lpName, LPDWORD lpcchName, LPDWORD lpReserved, LPWSTR lpClass,
+                      LPDWORD lpcchClass, PFILETIME lpftLastWriteTime);
 LSTATUS RegEnumValueW(HKEY hKey, DWORD dwIndex, LPWSTR lpValueName, LPDWORD lpcchValueName, LPDWORD lpReserved,
                       LPDWORD lpType, LPBYTE lpData, LPDWORD lpcbData);
 /// Predefined roots close successfully; a bad or already closed handle gives ERROR_INVALID_HANDLE.

@@ -32,8 +32,8 @@
 /// file given with a folder part ("C:\x\a.pdf", relative to lpDirectory when relative) must
 /// exist, else SE_ERR_FNF is returned (recorded all the same); bare program or document
 /// names are taken as found.
-HINSTANCE ShellExecuteW(HWND hwnd, LPCWSTR lpOperation, LPCWSTR lpFile, LPCWSTR lpParameters,
-                        LPCWSTR lpDirectory, INT nShowCmd);
+HINSTANCE ShellExecuteW(HWND hwnd, LPCWSTR lpOperation, LPCWSTR lpFile, LPCWSTR lpParameters, LPCWSTR lpDirectory,
+                        INT nShowCmd);
 
 typedef struct _SHITEMID {
     USHORT cb;

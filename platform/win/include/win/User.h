@@ -227,7 +227,6 @@ typedef struct tagPAINTSTRUCT {
 #define GWLP_USERDATA (-21)
 #define DWLP_MSGRESULT 0
 
-
 #define SWP_NOSIZE 0x0001
 #define SWP_NOMOVE 0x0002
 #define SWP_NOZORDER 0x0004

@@ -60,8 +60,8 @@ wchar_t* _wfullpath(wchar_t* absPath, const wchar_t* relPath, size_t maxLength);
 /// emptied), EINVAL for a null path.
 errno_t _wsplitpath_s(const wchar_t* path, wchar_t* drive, size_t driveSize, wchar_t* dir, size_t dirSize,
                       wchar_t* fname, size_t nameSize, wchar_t* ext, size_t extSize);
-errno_t _wmakepath_s(wchar_t* path, size_t size, const wchar_t* drive, const wchar_t* dir,
-                     const wchar_t* fname, const wchar_t* ext);
+errno_t _wmakepath_s(wchar_t* path, size_t size, const wchar_t* drive, const wchar_t* dir, const wchar_t* fname,
+                     const wchar_t* ext);
 
 /// Leading white space, an optional sign, decimal digits; stops at the first other
 /// character; 0 when there are no digits (also for "", "-" and nullptr). On overflow
@@ -115,20 +115,34 @@ wchar_t* _itow(int value, wchar_t* dest, int radix);
 
 // The array forms of the Microsoft C++ headers.
 template <size_t N>
-errno_t wcscpy_s(wchar_t (&dest)[N], const wchar_t* src) { return wcscpy_s(dest, N, src); }
+errno_t wcscpy_s(wchar_t (&dest)[N], const wchar_t* src) {
+    return wcscpy_s(dest, N, src);
+}
 template <size_t N>
-errno_t wcsncpy_s(wchar_t (&dest)[N], const wchar_t* src, size_t count) { return wcsncpy_s(dest, N, src, count); }
+errno_t wcsncpy_s(wchar_t (&dest)[N], const wchar_t* src, size_t count) {
+    return wcsncpy_s(dest, N, src, count);
+}
 template <size_t N>
-errno_t wcscat_s(wchar_t (&dest)[N], const wchar_t* src) { return wcscat_s(dest, N, src); }
+errno_t wcscat_s(wchar_t (&dest)[N], const wchar_t* src) {
+    return wcscat_s(dest, N, src);
+}
 template <size_t N, typename... Args>
-int swprintf_s(wchar_t (&dest)[N], const wchar_t* format, Args... args) { return swprintf_s(dest, N, format, args...); }
+int swprintf_s(wchar_t (&dest)[N], const wchar_t* format, Args... args) {
+    return swprintf_s(dest, N, format, args...);
+}
 template <size_t N, typename... Args>
 int _snwprintf_s(wchar_t (&dest)[N], size_t count, const wchar_t* format, Args... args) {
     return _snwprintf_s(dest, N, count, format, args...);
 }
 template <size_t N>
-errno_t _itow_s(int value, wchar_t (&dest)[N], int radix) { return _itow_s(value, dest, N, radix); }
+errno_t _itow_s(int value, wchar_t (&dest)[N], int radix) {
+    return _itow_s(value, dest, N, radix);
+}
 template <size_t N>
-errno_t _wcslwr_s(wchar_t (&text)[N]) { return _wcslwr_s(text, N); }
+errno_t _wcslwr_s(wchar_t (&text)[N]) {
+    return _wcslwr_s(text, N);
+}
 template <size_t N>
-errno_t _wcsupr_s(wchar_t (&text)[N]) { return _wcsupr_s(text, N); }
+errno_t _wcsupr_s(wchar_t (&text)[N]) {
+    return _wcsupr_s(text, N);
+}

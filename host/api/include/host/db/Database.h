@@ -27,8 +27,7 @@ ZCAD_PORT std::vector<std::wstring> openObjectReport(const ZcDbDatabase* db);
 
 /// A header variable value: integer, real, text, point, or an object id (the records that
 /// CLAYER, TEXTSTYLE, CELTYPE and DIMSTYLE name).
-using HeaderValue = std::variant<std::monostate, Zdesk::Int32, double, std::wstring, ZcGePoint3d,
-                                 ZcDbObjectId>;
+using HeaderValue = std::variant<std::monostate, Zdesk::Int32, double, std::wstring, ZcGePoint3d, ZcDbObjectId>;
 
 /// The value of a header variable, by its name without "$", case-insensitive ("INSBASE",
 /// "CLAYER"...); monostate when the database does not have it. Variables the database

@@ -46,7 +46,10 @@ struct Header {
   void setInteger(std::string_view name, int code, std::int64_t value);
   void setPoint(std::string_view name, Vec3 p, int dims = 3);
   void setInsBase(Vec3 p) { setPoint("$INSBASE", p); }
-  void setExtents(Vec3 min, Vec3 max) { setPoint("$EXTMIN", min); setPoint("$EXTMAX", max); }
+  void setExtents(Vec3 min, Vec3 max) {
+    setPoint("$EXTMIN", min);
+    setPoint("$EXTMAX", max);
+  }
   void setInsUnits(int units) { setInteger("$INSUNITS", 70, units); }
   void setMeasurement(int m) { setInteger("$MEASUREMENT", 70, m); }
 };
@@ -66,18 +69,18 @@ using EntityList = std::deque<Entity>;
 
 /// A block definition: BLOCK, its entities, ENDBLK.
 struct Block {
-  EntityBase begin;   ///< handle, owner, layer of the BLOCK entity
+  EntityBase begin;  ///< handle, owner, layer of the BLOCK entity
   BlockBegin def;
   EntityList entities;
-  EntityBase end;     ///< the ENDBLK entity
+  EntityBase end;  ///< the ENDBLK entity
 
   const std::string& name() const { return def.name; }
 };
 
 /// A CLASS record or an object of the OBJECTS section, kept whole.
 struct RawObject {
-  std::string type;        ///< e.g. "DICTIONARY", "CLASS"
-  std::vector<Tag> tags;   ///< every group after (0, type)
+  std::string type;       ///< e.g. "DICTIONARY", "CLASS"
+  std::vector<Tag> tags;  ///< every group after (0, type)
 
   /// Value of the first group `code` (5 handle, 330 owner), empty when none.
   std::string first(int code) const;
@@ -111,12 +114,12 @@ struct Document {
   Header header;
   std::vector<RawObject> classes;
   Tables tables;
-  std::vector<Block> blocks;      ///< including *Model_Space and *Paper_Space when present
-  EntityList entities;   ///< ENTITIES: model space and (paperSpace = 1) paper space
-  std::vector<RawObject> objects; ///< OBJECTS, the root dictionary first
+  std::vector<Block> blocks;            ///< including *Model_Space and *Paper_Space when present
+  EntityList entities;                  ///< ENTITIES: model space and (paperSpace = 1) paper space
+  std::vector<RawObject> objects;       ///< OBJECTS, the root dictionary first
   std::vector<std::uint8_t> thumbnail;  ///< THUMBNAILIMAGE bytes (a BMP), empty when none
   std::vector<RawSection> unknownSections;
-  std::vector<Problem> problems;  ///< filled by checked reading
+  std::vector<Problem> problems;    ///< filled by checked reading
   std::size_t problemsDropped = 0;  ///< problems beyond the recorded limit
 
   Block* findBlock(std::string_view name);

@@ -37,9 +37,9 @@ struct XData {
 /// What every object has: handle (5), owner (330), application groups (102), the groups
 /// that are not modelled and extended data.
 struct ObjectBase {
-  std::string handle;  ///< hex, empty when none (the writer allocates one)
-  std::string owner;   ///< set by the writer from the structure
-  std::vector<Tag> appData;   ///< 102 groups ({ACAD_REACTORS, {ACAD_XDICTIONARY ...) as read
+  std::string handle;        ///< hex, empty when none (the writer allocates one)
+  std::string owner;         ///< set by the writer from the structure
+  std::vector<Tag> appData;  ///< 102 groups ({ACAD_REACTORS, {ACAD_XDICTIONARY ...) as read
   std::vector<ExtraTag> extra;
   std::vector<XData> xdata;
 
@@ -50,14 +50,14 @@ struct ObjectBase {
 
 /// Common graphical properties (subclass AcDbEntity).
 struct EntityBase : ObjectBase {
-  int paperSpace = 0;        ///< 67
-  std::string layer = "0";   ///< 8
-  std::string linetype;      ///< 6, empty = BYLAYER (not written)
-  int color = 256;           ///< 62, 256 = BYLAYER, 0 = BYBLOCK
+  int paperSpace = 0;                     ///< 67
+  std::string layer = "0";                ///< 8
+  std::string linetype;                   ///< 6, empty = BYLAYER (not written)
+  int color = 256;                        ///< 62, 256 = BYLAYER, 0 = BYBLOCK
   std::optional<std::int32_t> trueColor;  ///< 420, 0x00RRGGBB
-  int lineweight = -1;       ///< 370, -1 BYLAYER, -2 BYBLOCK, -3 default
-  double linetypeScale = 1;  ///< 48
-  int invisible = 0;         ///< 60
+  int lineweight = -1;                    ///< 370, -1 BYLAYER, -2 BYBLOCK, -3 default
+  double linetypeScale = 1;               ///< 48
+  int invisible = 0;                      ///< 60
 };
 
 struct Line {
@@ -97,7 +97,7 @@ struct LwVertex {
 
 /// LWPOLYLINE; an old-style 2D POLYLINE/VERTEX/SEQEND is read into this too.
 struct LwPolyline {
-  int flags = 0;  ///< 70: 1 closed, 128 linetype generation
+  int flags = 0;             ///< 70: 1 closed, 128 linetype generation
   double constantWidth = 0;  ///< 43
   double elevation = 0;      ///< 38
   double thickness = 0;      ///< 39
@@ -110,18 +110,18 @@ struct LwPolyline {
 /// TEXT.
 struct Text {
   double thickness = 0;
-  Vec3 position;             ///< 10, first alignment point
-  double height = 2.5;       ///< 40
-  std::string value;         ///< 1
-  double rotation = 0;       ///< 50, degrees
-  double widthFactor = 1;    ///< 41
-  double oblique = 0;        ///< 51
+  Vec3 position;                   ///< 10, first alignment point
+  double height = 2.5;             ///< 40
+  std::string value;               ///< 1
+  double rotation = 0;             ///< 50, degrees
+  double widthFactor = 1;          ///< 41
+  double oblique = 0;              ///< 51
   std::string style = "Standard";  ///< 7
-  int generation = 0;        ///< 71
-  int halign = 0;            ///< 72
-  Vec3 alignPoint;           ///< 11
+  int generation = 0;              ///< 71
+  int halign = 0;                  ///< 72
+  Vec3 alignPoint;                 ///< 11
   Vec3 extrusion = kZAxis;
-  int valign = 0;            ///< 73
+  int valign = 0;  ///< 73
 };
 
 /// MTEXT. `contents` joins the 3 chunks and the final 1 group.
@@ -153,17 +153,17 @@ struct Attrib {
   double oblique = 0;
   std::string style = "Standard";
   int generation = 0;
-  int halign = 0;     ///< 72
-  Vec3 alignPoint;    ///< 11
+  int halign = 0;   ///< 72
+  Vec3 alignPoint;  ///< 11
   Vec3 extrusion = kZAxis;
-  int version = 0;    ///< 280 before the tag
-  std::string prompt; ///< 3
-  std::string tag;    ///< 2
-  int flags = 0;      ///< 70
-  int fieldLength = 0;  ///< 73
-  int valign = 0;     ///< 74
-  int lockPosition = 0;  ///< 280 after the tag
-  int attributeType = 0; ///< 71 (R2018): 1 single line, 2 multiline ATTRIB, 4 multiline ATTDEF
+  int version = 0;        ///< 280 before the tag
+  std::string prompt;     ///< 3
+  std::string tag;        ///< 2
+  int flags = 0;          ///< 70
+  int fieldLength = 0;    ///< 73
+  int valign = 0;         ///< 74
+  int lockPosition = 0;   ///< 280 after the tag
+  int attributeType = 0;  ///< 71 (R2018): 1 single line, 2 multiline ATTRIB, 4 multiline ATTDEF
   /// Embedded MTEXT of a multiline attribute: the groups after 101 "Embedded Object".
   std::vector<Tag> embeddedMText;
 
@@ -189,20 +189,20 @@ struct Insert {
 /// LEADER. DIMSTYLE overrides (DIMASZ, DIMSCALE, DIMLDRBLK) stay in the ACAD xdata.
 struct Leader {
   std::string dimstyle = "Standard";  ///< 3
-  int arrowhead = 1;       ///< 71
-  int pathType = 0;        ///< 72, 0 straight, 1 spline
-  int creation = 3;        ///< 73, 0 text, 1 tolerance, 2 block, 3 none
-  int hooklineDirection = 1;  ///< 74
-  int hookline = 0;        ///< 75
-  double textHeight = 0;   ///< 40
-  double textWidth = 0;    ///< 41
+  int arrowhead = 1;                  ///< 71
+  int pathType = 0;                   ///< 72, 0 straight, 1 spline
+  int creation = 3;                   ///< 73, 0 text, 1 tolerance, 2 block, 3 none
+  int hooklineDirection = 1;          ///< 74
+  int hookline = 0;                   ///< 75
+  double textHeight = 0;              ///< 40
+  double textWidth = 0;               ///< 41
   std::vector<Vec3> vertices;
-  int colorOverride = 256;  ///< 77 (when 73 = 0... written when not 256)
-  std::string annotation;  ///< 340, handle of the annotation
-  Vec3 normal = kZAxis;    ///< 210
+  int colorOverride = 256;            ///< 77 (when 73 = 0... written when not 256)
+  std::string annotation;             ///< 340, handle of the annotation
+  Vec3 normal = kZAxis;               ///< 210
   Vec3 horizontalDirection = kXAxis;  ///< 211
-  Vec3 blockOffset;        ///< 212
-  Vec3 annotationOffset;   ///< 213
+  Vec3 blockOffset;                   ///< 212
+  Vec3 annotationOffset;              ///< 213
   bool operator==(const Leader&) const = default;
 };
 
@@ -217,9 +217,9 @@ struct Solid {
 struct HatchEdge {
   enum class Type { Line = 1, Arc = 2, Ellipse = 3, Spline = 4 };
   Type type = Type::Line;
-  double x0 = 0, y0 = 0;   ///< line start, arc/ellipse centre
-  double x1 = 0, y1 = 0;   ///< line end, ellipse major axis end (relative)
-  double radius = 0;       ///< arc radius, ellipse minor/major ratio
+  double x0 = 0, y0 = 0;  ///< line start, arc/ellipse centre
+  double x1 = 0, y1 = 0;  ///< line end, ellipse major axis end (relative)
+  double radius = 0;      ///< arc radius, ellipse minor/major ratio
   double startAngle = 0, endAngle = 360;
   int counterClockwise = 1;
   std::vector<Tag> splineTags;  ///< the groups of a spline edge, kept as read
@@ -242,35 +242,35 @@ struct HatchPath {
 
 /// HATCH; the pattern definition lines of a pattern fill are kept as read.
 struct Hatch {
-  Vec3 elevation;           ///< 10 (only z matters)
+  Vec3 elevation;  ///< 10 (only z matters)
   Vec3 extrusion = kZAxis;
   std::string pattern = "SOLID";  ///< 2
-  int solidFill = 1;        ///< 70
-  int associative = 0;      ///< 71
+  int solidFill = 1;              ///< 70
+  int associative = 0;            ///< 71
   std::vector<HatchPath> paths;
-  int style = 0;            ///< 75
-  int patternType = 1;      ///< 76
-  double patternAngle = 0;  ///< 52
-  double patternScale = 1;  ///< 41
-  int patternDouble = 0;    ///< 77
+  int style = 0;                  ///< 75
+  int patternType = 1;            ///< 76
+  double patternAngle = 0;        ///< 52
+  double patternScale = 1;        ///< 41
+  int patternDouble = 0;          ///< 77
   std::vector<Tag> patternLines;  ///< 53,43,44,45,46,79,49 groups after 78
-  double pixelSize = 0;     ///< 47
-  std::vector<Vec3> seeds;  ///< 98 seed points (x, y)
+  double pixelSize = 0;           ///< 47
+  std::vector<Vec3> seeds;        ///< 98 seed points (x, y)
   bool operator==(const Hatch&) const = default;
 };
 
 /// ACAD_TABLE: every group is kept in `extra`; these fields are read from them.
 struct AcadTable {
-  std::string blockName;           ///< 2 of AcDbBlockReference
-  Vec3 position;                   ///< 10 of AcDbBlockReference
-  std::string blockRecordHandle;   ///< 343 of AcDbTable: the table's graphical block
+  std::string blockName;          ///< 2 of AcDbBlockReference
+  Vec3 position;                  ///< 10 of AcDbBlockReference
+  std::string blockRecordHandle;  ///< 343 of AcDbTable: the table's graphical block
 };
 
 /// Entity types not modelled (DIMENSION, ELLIPSE, ...): everything is in `extra`.
 struct RawEntity {};
 
-using EntityData = std::variant<RawEntity, Line, Circle, Arc, Point, LwPolyline, Text, MText,
-                                Insert, Attrib, Leader, Solid, Hatch, AcadTable>;
+using EntityData = std::variant<RawEntity, Line, Circle, Arc, Point, LwPolyline, Text, MText, Insert, Attrib, Leader,
+                                Solid, Hatch, AcadTable>;
 
 /// An optional value kept on the heap: the size of a pointer while empty (an entity's
 /// SEQEND, which most entities lack). Copies copy the value.
@@ -313,8 +313,14 @@ struct Entity : EntityBase {
   std::vector<Entity> children;
   Boxed<EntityBase> seqend;
 
-  template <class T> T* get() { return std::get_if<T>(&data); }
-  template <class T> const T* get() const { return std::get_if<T>(&data); }
+  template <class T>
+  T* get() {
+    return std::get_if<T>(&data);
+  }
+  template <class T>
+  const T* get() const {
+    return std::get_if<T>(&data);
+  }
 };
 
 /// An entity of type `type` with `data` and the default common properties.
@@ -333,8 +339,7 @@ Entity makeMText(Vec3 position, double height, std::string contents);
 Entity makeLwPolyline(std::vector<LwVertex> vertices, bool closed);
 /// A block reference; add ATTRIBs to `children`.
 Entity makeInsert(std::string block, Vec3 position);
-Entity makeAttdef(std::string tag, std::string prompt, std::string defaultValue, Vec3 position,
-                  double height);
+Entity makeAttdef(std::string tag, std::string prompt, std::string defaultValue, Vec3 position, double height);
 Entity makeAttrib(std::string tag, std::string value, Vec3 position, double height);
 
 /// A DIMSTYLE override stored in the ACAD xdata ("DSTYLE" { code value ... }) of a leader

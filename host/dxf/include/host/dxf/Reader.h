@@ -22,7 +22,7 @@ enum class ReadMode {
 struct ReadOptions {
   ReadMode mode = ReadMode::Checked;
   std::size_t maxFileSize = std::size_t(1) << 30;  ///< larger files are rejected
-  std::size_t maxProblems = 1000;   ///< further problems are only counted
+  std::size_t maxProblems = 1000;                  ///< further problems are only counted
   /// Told how far reading is (0..100) now and then; for a progress line on big files.
   std::function<void(int percent)> progress{};
   /// Told now and then a position in the buffer before which reading needs nothing more

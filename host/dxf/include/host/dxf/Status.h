@@ -11,14 +11,14 @@ namespace host::dxf {
 /// What went wrong, coarsely; the message says the rest.
 enum class ErrorCode {
   Ok = 0,
-  InvalidGroupCode,   ///< a code line that is not an integer in the DXF range
-  InvalidValue,       ///< a value that does not fit its group code's type
-  Truncated,          ///< the buffer ends inside a tag or a section
-  Structure,          ///< sections, tables or blocks are not nested as DXF requires
-  NotDxf,             ///< the buffer does not start like a DXF file
-  BinaryDxf,          ///< a binary DXF file (not supported)
-  TooLarge,           ///< an input limit was exceeded
-  Io,                 ///< a file could not be read or written
+  InvalidGroupCode,  ///< a code line that is not an integer in the DXF range
+  InvalidValue,      ///< a value that does not fit its group code's type
+  Truncated,         ///< the buffer ends inside a tag or a section
+  Structure,         ///< sections, tables or blocks are not nested as DXF requires
+  NotDxf,            ///< the buffer does not start like a DXF file
+  BinaryDxf,         ///< a binary DXF file (not supported)
+  TooLarge,          ///< an input limit was exceeded
+  Io,                ///< a file could not be read or written
 };
 
 /// Result of an operation that returns nothing: ok, or an error with its line.
@@ -37,9 +37,7 @@ public:
   /// 1-based line of the input where the problem was found; 0 when not tied to a line.
   std::uint32_t line() const { return line_; }
   /// "line N: message" (or just the message).
-  std::string toString() const {
-    return line_ ? "line " + std::to_string(line_) + ": " + message_ : message_;
-  }
+  std::string toString() const { return line_ ? "line " + std::to_string(line_) + ": " + message_ : message_; }
 
 private:
   ErrorCode code_ = ErrorCode::Ok;

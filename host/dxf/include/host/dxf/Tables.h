@@ -12,8 +12,8 @@ namespace host::dxf {
 
 struct Layer : ObjectBase {
   std::string name;
-  int flags = 0;        ///< 70: 1 frozen, 4 locked
-  int color = 7;        ///< 62, negative = off
+  int flags = 0;                          ///< 70: 1 frozen, 4 locked
+  int color = 7;                          ///< 62, negative = off
   std::optional<std::int32_t> trueColor;  ///< 420
   std::string linetype = "Continuous";
   int plot = 1;         ///< 290
@@ -21,8 +21,8 @@ struct Layer : ObjectBase {
 };
 
 struct LinetypeElement {
-  double length = 0;     ///< 49: dash > 0, gap < 0, dot 0
-  int type = 0;          ///< 74: 0 simple, 2 text, 4 shape
+  double length = 0;         ///< 49: dash > 0, gap < 0, dot 0
+  int type = 0;              ///< 74: 0 simple, 2 text, 4 shape
   std::vector<Tag> complex;  ///< 75, 340, 46, 50, 44, 45, 9 of a text or shape element
   bool operator==(const LinetypeElement&) const = default;
 };
@@ -30,22 +30,22 @@ struct LinetypeElement {
 struct Linetype : ObjectBase {
   std::string name;
   int flags = 0;
-  std::string description;  ///< 3
-  int alignment = 65;       ///< 72, always 'A'
-  double patternLength = 0; ///< 40
+  std::string description;   ///< 3
+  int alignment = 65;        ///< 72, always 'A'
+  double patternLength = 0;  ///< 40
   std::vector<LinetypeElement> pattern;
 };
 
 struct TextStyle : ObjectBase {
   std::string name;
   int flags = 0;
-  double fixedHeight = 0;   ///< 40
-  double widthFactor = 1;   ///< 41
-  double oblique = 0;       ///< 50
-  int generation = 0;       ///< 71
-  double lastHeight = 2.5;  ///< 42
-  std::string font = "txt"; ///< 3, primary font file
-  std::string bigFont;      ///< 4
+  double fixedHeight = 0;    ///< 40
+  double widthFactor = 1;    ///< 41
+  double oblique = 0;        ///< 50
+  int generation = 0;        ///< 71
+  double lastHeight = 2.5;   ///< 42
+  std::string font = "txt";  ///< 3, primary font file
+  std::string bigFont;       ///< 4
 };
 
 struct AppId : ObjectBase {
@@ -55,10 +55,10 @@ struct AppId : ObjectBase {
 
 struct BlockRecord : ObjectBase {
   std::string name;
-  std::string layout;       ///< 340, handle of the LAYOUT (paper and model space)
-  int insertUnits = 0;      ///< 70
-  int explodable = 1;       ///< 280
-  int scalable = 0;         ///< 281
+  std::string layout;                 ///< 340, handle of the LAYOUT (paper and model space)
+  int insertUnits = 0;                ///< 70
+  int explodable = 1;                 ///< 280
+  int scalable = 0;                   ///< 281
   std::vector<std::uint8_t> preview;  ///< 310 chunks joined: the block's preview image
 };
 

@@ -11,8 +11,8 @@ namespace host::dxf {
 
 /// The type a group code's value must have (DXF reference, "Group code value types").
 enum class ValueType : std::uint8_t {
-  String,   ///< any text
-  Int16,    ///< 16-bit integer (signed or unsigned range accepted)
+  String,  ///< any text
+  Int16,   ///< 16-bit integer (signed or unsigned range accepted)
   Int32,
   Int64,
   Double,
@@ -32,14 +32,14 @@ struct TagView {
   std::string_view value;
   std::uint32_t line = 0;  ///< line of the group code, 1-based
   ValueType type = ValueType::String;
-  double real = 0;         ///< parsed value for Double
+  double real = 0;           ///< parsed value for Double
   std::int64_t integer = 0;  ///< parsed value for Int16/Int32/Int64/Bool
 };
 
 /// An owned tag: kept in the document model for everything that is not modelled.
 struct Tag {
   int code = 0;
-  std::string value;  ///< the value text as read (without line end), or as formatted
+  std::string value;       ///< the value text as read (without line end), or as formatted
   std::uint32_t line = 0;  ///< input line, 0 for tags made in memory (not compared)
 
   Tag() = default;

@@ -90,13 +90,13 @@ struct Image {
 /// fitted into width x height device units less the margin on every side, aspect kept,
 /// centred, y axis up.
 struct RenderOptions {
-  int width = 800, height = 600;       ///< pixels (PNG, memory) or points (SVG, PDF)
-  double margin = -1;                  ///< device units; negative: 4% of the shorter side
-  std::optional<Extents> view;         ///< world area to show; invalid means the extents
+  int width = 800, height = 600;  ///< pixels (PNG, memory) or points (SVG, PDF)
+  double margin = -1;             ///< device units; negative: 4% of the shorter side
+  std::optional<Extents> view;    ///< world area to show; invalid means the extents
   bool antialias = true;
-  double hairline = 1.0;               ///< device width of zero-width lines
-  bool transparent = false;            ///< leave the background transparent (alpha only)
-  std::string pdfDate;                 ///< PDF: the creation date recorded (ISO 8601); empty: now
+  double hairline = 1.0;     ///< device width of zero-width lines
+  bool transparent = false;  ///< leave the background transparent (alpha only)
+  std::string pdfDate;       ///< PDF: the creation date recorded (ISO 8601); empty: now
 };
 
 /// Draws `scene` into `cr` over the device area (0,0)-(width,height) of its current user

@@ -57,9 +57,12 @@ struct Transform2D {
   double det() const { return a * d - b * c; }
   /// `outer` after this: p -> outer(this(p)).
   Transform2D then(const Transform2D& outer) const {
-    return {outer.a * a + outer.c * b, outer.b * a + outer.d * b,
-            outer.a * c + outer.c * d, outer.b * c + outer.d * d,
-            outer.a * tx + outer.c * ty + outer.tx, outer.b * tx + outer.d * ty + outer.ty};
+    return {outer.a * a + outer.c * b,
+            outer.b * a + outer.d * b,
+            outer.a * c + outer.c * d,
+            outer.b * c + outer.d * d,
+            outer.a * tx + outer.c * ty + outer.tx,
+            outer.b * tx + outer.d * ty + outer.ty};
   }
   static Transform2D translation(double dx, double dy) { return {1, 0, 0, 1, dx, dy}; }
   static Transform2D rotation(double angle) {
@@ -188,8 +191,8 @@ struct MTextPrim {
   void setText(std::wstring_view w) { text = utf8FromWide(w); }
 };
 
-using Primitive = std::variant<LinePrim, PolylinePrim, CirclePrim, ArcPrim, EllipsePrim,
-                               FillPrim, PointPrim, RayPrim, TextPrim, MTextPrim>;
+using Primitive = std::variant<LinePrim, PolylinePrim, CirclePrim, ArcPrim, EllipsePrim, FillPrim,
+                               PointPrim, RayPrim, TextPrim, MTextPrim>;
 
 /// What the renderer draws: primitives in drawing order over a background. Nested blocks are
 /// flattened by the caller.
@@ -198,7 +201,9 @@ struct Scene {
   std::vector<Primitive> items;
 
   template <class P>
-  void add(P p) { items.emplace_back(std::move(p)); }
+  void add(P p) {
+    items.emplace_back(std::move(p));
+  }
   bool empty() const { return items.empty(); }
 };
 

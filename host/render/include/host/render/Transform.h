@@ -8,8 +8,7 @@ namespace host::render {
 
 /// The transform of a block reference: the block's base point goes to `insert`, scaled by
 /// (sx, sy) and then turned by `rotation` (radians) about it.
-Transform2D blockTransform(Point2 basePoint, Point2 insert, double sx, double sy,
-                           double rotation);
+Transform2D blockTransform(Point2 basePoint, Point2 insert, double sx, double sy, double rotation);
 
 /// `p` mapped through `m`. Under similarities (uniform scale, rotation, mirroring, moves)
 /// the result is exact: circles stay circles, bulges keep their arcs (mirroring reverses

@@ -21,8 +21,8 @@ inline constexpr char32_t kReplacement = 0xFFFD;
 /// One decoded character and the number of bytes (or units) it took.
 struct Decoded {
     char32_t ch;
-    size_t length;     ///< 0 only when a sequence is cut off by the end and more may follow
-    bool valid = true; ///< false when ch is the U+FFFD of an invalid subsequence
+    size_t length;      ///< 0 only when a sequence is cut off by the end and more may follow
+    bool valid = true;  ///< false when ch is the U+FFFD of an invalid subsequence
 };
 
 inline bool isSurrogate(char32_t ch) { return ch >= 0xD800 && ch <= 0xDFFF; }
@@ -126,8 +126,8 @@ inline std::u16string unitsOfUtf16le(std::string_view bytes) {
     std::u16string units;
     units.reserve(bytes.size() / 2);
     for (size_t i = 0; i + 1 < bytes.size(); i += 2)
-        units += static_cast<char16_t>(static_cast<unsigned char>(bytes[i]) |
-                                       static_cast<unsigned char>(bytes[i + 1]) << 8);
+        units +=
+            static_cast<char16_t>(static_cast<unsigned char>(bytes[i]) | static_cast<unsigned char>(bytes[i + 1]) << 8);
     return units;
 }
 
