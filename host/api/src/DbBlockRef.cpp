@@ -6,10 +6,6 @@
 using host::db::DatabaseImpl;
 using host::db::ObjectAccess;
 
-#define WRITE_CHECK                                           \
-    if (Zcad::ErrorStatus es = checkWrite(); es != Zcad::eOk) \
-        return es;
-
 namespace {
 /// Nesting depth of the extents walk through block references.
 thread_local int gDepth = 0;

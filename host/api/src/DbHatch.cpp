@@ -3,10 +3,6 @@
 
 #include "DbInternal.h"
 
-#define WRITE_CHECK                                           \
-    if (Zcad::ErrorStatus es = checkWrite(); es != Zcad::eOk) \
-        return es;
-
 ZCRX_DEFINE_MEMBERS(ZcDbHatch, ZcDbEntity);
 
 Zcad::ErrorStatus ZcDbHatch::setPattern(HatchPatternType type, const ZTCHAR* name) {
@@ -62,11 +58,13 @@ Zcad::ErrorStatus ZcDbHatch::setHatchStyle(HatchStyle style) {
 }
 
 Zcad::ErrorStatus ZcDbHatch::setElevation(double e) {
-    WRITE_CHECK elevation_ = e;
+    WRITE_CHECK
+    elevation_ = e;
     return Zcad::eOk;
 }
 Zcad::ErrorStatus ZcDbHatch::setPatternAngle(double a) {
-    WRITE_CHECK patternAngle_ = a;
+    WRITE_CHECK
+    patternAngle_ = a;
     return Zcad::eOk;
 }
 

@@ -10,6 +10,11 @@
 #include "host/db/Database.h"
 #include "zcdbheaders.h"
 
+/// Opens a setter of a database object: returns the refusal when the object is not open for write.
+#define WRITE_CHECK                                           \
+    if (Zcad::ErrorStatus es = checkWrite(); es != Zcad::eOk) \
+        return es;
+
 namespace host::db {
 
 constexpr int kMaxReaders = 256;

@@ -8,10 +8,6 @@
 using host::db::DatabaseImpl;
 using host::db::Table;
 
-#define WRITE_CHECK                                           \
-    if (Zcad::ErrorStatus es = checkWrite(); es != Zcad::eOk) \
-        return es;
-
 namespace host::db {
 namespace {
 

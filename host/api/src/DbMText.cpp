@@ -5,10 +5,6 @@
 #include "DbScene.h"
 #include "host/render/TextCodes.h"
 
-#define WRITE_CHECK                                           \
-    if (Zcad::ErrorStatus es = checkWrite(); es != Zcad::eOk) \
-        return es;
-
 namespace host::db {
 
 /// The 1..9 attachment that lays out an attachment code (10..24 name the single-line

@@ -8,10 +8,6 @@ ZCRX_DEFINE_MEMBERS(ZcDbPolyline, ZcDbCurve);
 
 ZcDbPolyline::ZcDbPolyline(unsigned int reserveVertices) { vertices_.reserve(reserveVertices); }
 
-#define WRITE_CHECK                                           \
-    if (Zcad::ErrorStatus es = checkWrite(); es != Zcad::eOk) \
-        return es;
-
 Zcad::ErrorStatus ZcDbPolyline::addVertexAt(unsigned int index, const ZcGePoint2d& point, double bulge,
                                             double startWidth, double endWidth) {
     WRITE_CHECK

@@ -6,10 +6,6 @@
 
 #include "DbInternal.h"
 
-#define WRITE_CHECK                                           \
-    if (Zcad::ErrorStatus es = checkWrite(); es != Zcad::eOk) \
-        return es;
-
 // ---------------------------------------------------------------------------------------
 // Values.
 
@@ -434,23 +430,28 @@ Zcad::ErrorStatus ZcDbTable::getBlockAttributeValue(Zdesk::UInt32 row, Zdesk::UI
 }
 
 Zcad::ErrorStatus ZcDbTable::setTableStyle(ZcDbObjectId s) {
-    WRITE_CHECK tableStyle_ = s;
+    WRITE_CHECK
+    tableStyle_ = s;
     return Zcad::eOk;
 }
 Zcad::ErrorStatus ZcDbTable::setTextStyle(ZcDbObjectId s) {
-    WRITE_CHECK textStyle_ = s;
+    WRITE_CHECK
+    textStyle_ = s;
     return Zcad::eOk;
 }
 Zcad::ErrorStatus ZcDbTable::enableBreak(bool e) {
-    WRITE_CHECK breakEnabled_ = e;
+    WRITE_CHECK
+    breakEnabled_ = e;
     return Zcad::eOk;
 }
 Zcad::ErrorStatus ZcDbTable::setBreakOption(ZcDb::TableBreakOption o) {
-    WRITE_CHECK breakOption_ = o;
+    WRITE_CHECK
+    breakOption_ = o;
     return Zcad::eOk;
 }
 Zcad::ErrorStatus ZcDbTable::setFlowDirection(ZcDb::FlowDirection d) {
-    WRITE_CHECK flow_ = d;
+    WRITE_CHECK
+    flow_ = d;
     return Zcad::eOk;
 }
 Zcad::ErrorStatus ZcDbTable::recomputeTableBlock(bool) { return Zcad::eOk; }

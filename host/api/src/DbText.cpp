@@ -64,10 +64,6 @@ void addPlaneExtents(ZcDbExtents& e, const host::render::Extents& box, const ZcG
 
 namespace {
 
-#define WRITE_CHECK                                           \
-    if (Zcad::ErrorStatus es = checkWrite(); es != Zcad::eOk) \
-        return es;
-
 double planeZ(const ZcGeVector3d& normal, const ZcGePoint3d& p) { return (ZcGeMatrix3d::worldToPlane(normal) * p).z; }
 
 /// Transforms the text frame (position, alignment, direction, height, width factor,
@@ -359,15 +355,18 @@ FLAG_SETTER(ZcDbAttributeDefinition, setVerifiable, 4)
 FLAG_SETTER(ZcDbAttributeDefinition, setPreset, 8)
 
 Zcad::ErrorStatus ZcDbAttributeDefinition::setLockPositionInBlock(bool v) {
-    WRITE_CHECK lockPosition_ = v;
+    WRITE_CHECK
+    lockPosition_ = v;
     return Zcad::eOk;
 }
 Zcad::ErrorStatus ZcDbAttributeDefinition::setFieldLength(Zdesk::UInt16 n) {
-    WRITE_CHECK fieldLength_ = n;
+    WRITE_CHECK
+    fieldLength_ = n;
     return Zcad::eOk;
 }
 Zcad::ErrorStatus ZcDbAttributeDefinition::setFlagBits(int bits) {
-    WRITE_CHECK flags_ = bits & 15;
+    WRITE_CHECK
+    flags_ = bits & 15;
     return Zcad::eOk;
 }
 
@@ -439,15 +438,18 @@ Zcad::ErrorStatus ZcDbAttribute::setTag(const ZTCHAR* tag) {
 
 FLAG_SETTER(ZcDbAttribute, setInvisible, 1)
 Zcad::ErrorStatus ZcDbAttribute::setLockPositionInBlock(bool v) {
-    WRITE_CHECK lockPosition_ = v;
+    WRITE_CHECK
+    lockPosition_ = v;
     return Zcad::eOk;
 }
 Zcad::ErrorStatus ZcDbAttribute::setFieldLength(Zdesk::UInt16 n) {
-    WRITE_CHECK fieldLength_ = n;
+    WRITE_CHECK
+    fieldLength_ = n;
     return Zcad::eOk;
 }
 Zcad::ErrorStatus ZcDbAttribute::setFlagBits(int bits) {
-    WRITE_CHECK flags_ = bits & 15;
+    WRITE_CHECK
+    flags_ = bits & 15;
     return Zcad::eOk;
 }
 
