@@ -419,7 +419,7 @@ void writeAs(std::string_view type, const Entity& e, const Schema<T>& s, const T
 
 void writeEntity(const Entity& e, TagWriter& w) {
   std::string_view type = e.type.empty() ? defaultType(e.data) : std::string_view(e.type);
-  std::visit(
+  visitData(
       [&](const auto& d) {
         using T = std::decay_t<decltype(d)>;
         if constexpr (std::is_same_v<T, Line>) writeAs(type, e, lineSchema(), d, w);
