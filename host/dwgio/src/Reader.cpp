@@ -52,6 +52,7 @@ ZcGePoint3d wcs(const dxf::Vec3& ocs, const dxf::Vec3& normal) {
 
 /// Groups the model does not hold, encoded for unmodelledGroups (see DwgIo.h).
 void keepObjectGroups(ZcDbObject* obj, const dxf::ObjectBase& base) {
+    if (base.appData.empty() && base.extra.empty() && base.xdata.empty()) return;  // most entities
     auto& raw = host::db::unmodelledGroups(obj);
     for (const dxf::Tag& t : base.appData) raw.push_back(RawGroup{kAppDataBase - t.code, widen(t.value)});
     std::string subclass;
@@ -508,7 +509,7 @@ struct Reader {
             }
         ZcDbEntity* e = make(src);
         // The entity's address may be another's later on.
-        tables.erase(&src);
+        if (!tables.empty()) tables.erase(&src);
         bool raw = host::db::UnknownEntity::cast(e) != nullptr;
         common(e, src);
         ZcDbObjectId id;

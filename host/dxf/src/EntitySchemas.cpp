@@ -54,6 +54,10 @@ std::size_t readDeclaredCount(std::int64_t& declared, TagSpan tags, std::size_t 
 }
 
 std::size_t readLwVertices(LwPolyline& p, TagSpan tags, std::size_t i, ReadContext&) {
+  // One allocation for the vertices, not one per doubling.
+  std::size_t points = p.vertices.size();
+  for (std::size_t k = i; k < tags.size(); ++k) points += tags[k].code == 10;
+  p.vertices.reserve(points);
   while (i < tags.size() && tags[i].code == 10) {
     LwVertex& v = p.vertices.emplace_back();
     v.x = tags[i].real;
