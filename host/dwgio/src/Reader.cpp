@@ -1,5 +1,6 @@
 // Reading: a DXF document into an empty drawing database.
 #include <algorithm>
+#include <charconv>
 #include <deque>
 #include <cmath>
 #include <memory>
@@ -21,7 +22,10 @@ std::string narrow(const std::wstring& s) { return platform::toUtf8(s); }
 
 std::uint64_t parseHandle(const std::string& hex) {
     if (!dxf::isHandle(hex)) return 0;
-    return std::stoull(hex, nullptr, 16);
+    const std::size_t from = hex.find_first_not_of(" \t");
+    std::uint64_t value = 0;
+    const auto result = std::from_chars(hex.data() + from, hex.data() + hex.size(), value, 16);
+    return result.ec == std::errc() ? value : 0;
 }
 
 std::string handleText(std::uint64_t h) {
@@ -114,8 +118,8 @@ struct Reader {
     std::map<std::string, std::size_t> waitingBlocks;
     std::uint64_t streamFrom = 0;  // the first fresh handle given while streaming
     std::size_t blocksAtBegin = 0, recordsAtBegin = 0;
-    std::string lastLayer;  // the last layer an entity named, and its record
-    ZcDbObjectId lastLayerId;
+    std::string lastLayer, lastStyle;  // the last layer and text style an entity named, and their records
+    ZcDbObjectId lastLayerId, lastStyleId;
 
     static std::string key(const std::string& name) { return narrow(host::db::foldName(widen(name))); }
 
@@ -159,6 +163,15 @@ struct Reader {
     static ZcDbObjectId find(const std::map<std::string, ZcDbObjectId>& m, const std::string& name) {
         auto it = m.find(key(name));
         return it == m.end() ? ZcDbObjectId() : it->second;
+    }
+
+    /// The text style of that name (null when none): most texts name the one before's.
+    ZcDbObjectId styleNamed(const std::string& name) {
+        if (name != lastStyle) {
+            lastStyle = name;
+            lastStyleId = find(styles, name);
+        }
+        return lastStyleId;
     }
 
     /// The layer of that name; a layer named only by entities is added with the defaults.
@@ -230,7 +243,7 @@ struct Reader {
         t->setRotation(rad(rotation));
         t->setWidthFactor(width);
         t->setOblique(rad(oblique));
-        ZcDbObjectId st = find(styles, style);
+        ZcDbObjectId st = styleNamed(style);
         if (!st.isNull()) t->setTextStyle(st);
         // Alignments the format does not define read as the default one.
         t->setHorizontalMode(static_cast<ZcDb::TextHorzMode>(h >= ZcDb::kTextLeft && h <= ZcDb::kTextFit ? h : 0));
@@ -252,7 +265,7 @@ struct Reader {
         if (m.direction >= 1 && m.direction <= 5)
             t->setFlowDirection(static_cast<ZcDbMText::FlowDirection>(m.direction));
         t->setLineSpacingFactor(m.lineSpacing);
-        ZcDbObjectId st = find(styles, m.style);
+        ZcDbObjectId st = styleNamed(m.style);
         if (!st.isNull()) t->setTextStyle(st);
         t->setContents(widen(m.contents).c_str());
         return t;
