@@ -7,6 +7,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "DbBlockPath.h"
 #include "DbScene.h"
 #include "host/db/EntityGraphics.h"
 #include "host/render/Hatch.h"
@@ -94,7 +95,7 @@ private:
     void leave() {
         const ZcDbBlockReference* ref = stack_.back().ref;
         if (!stack_.back().block.isNull())
-            onPath_[stack_.back().block] = false;
+            path_.leave(stack_.back().block);
         stack_.pop_back();
         if (ref && !stack_.empty())
             for (const ZcDbObjectId& id : ref->attributeIds())
@@ -107,13 +108,11 @@ private:
         auto* block = peek<ZcDbBlockTableRecord>(blockId);
         if (!block)
             return false;
-        bool& onPath = onPath_[blockId];
-        if (onPath) {
+        if (!path_.enter(blockId)) {
             if (reportedCycles_.insert(blockId).second)
                 report(L"block \"" + blockName(blockId) + L"\" contains a reference to itself: drawn once");
             return false;
         }
-        onPath = true;
         f.ids = &block->entityIds();
         f.block = blockId;
         return true;
@@ -190,7 +189,7 @@ private:
     std::vector<std::wstring>* problems_;
     SceneLimits limits_;
     std::vector<Frame> stack_;
-    std::unordered_map<ZcDbObjectId, bool> onPath_;  // entries stay: no allocation per reference
+    BlockPath path_;
     std::unordered_set<ZcDbObjectId> reportedCycles_;
     std::size_t visits_ = 0;
     bool stopped_ = false;
