@@ -1,17 +1,11 @@
 // Extents of block references through nested blocks: any depth, cycles counted once,
 // nesting that multiplies measured without walking every copy.
-#include "StrictDatabaseTest.h"
+#include "NestedBlocksTest.h"
 
 namespace {
 
-class DbBlockRefTest : public StrictDatabaseTest {
+class DbBlockRefTest : public NestedBlocksTest {
 protected:
-    ZcDbObjectId reference(ZcDbObjectId block, ZcDbObjectId space, double x, double y) {
-        return append(new ZcDbBlockReference(ZcGePoint3d(x, y, 0), block), db(), space);
-    }
-    ZcDbObjectId line(ZcDbObjectId space, double x0, double y0, double x1, double y1) {
-        return append(new ZcDbLine(ZcGePoint3d(x0, y0, 0), ZcGePoint3d(x1, y1, 0)), db(), space);
-    }
     /// The extents of a reference placed at the origin of model space.
     ZcDbExtents extentsOf(ZcDbObjectId block) {
         ZcDbObjectId id = reference(block, db()->modelSpaceId(), 0, 0);
@@ -31,23 +25,17 @@ protected:
 };
 
 TEST_F(DbBlockRefTest, ExtentsReachTheInnermostOfTenThousandNestedBlocks) {
-    // Block i holds a unit line and a reference of block i-1 one unit further on, so the
-    // innermost line ends at x = N; every other level is turned upside down and back.
+    // The innermost line ends at x = N; every other level is turned upside down and back.
     constexpr int kDepth = 10000;
-    ZcDbObjectId previous;
-    for (int i = 0; i < kDepth; ++i) {
-        ZcDbObjectId block = addBlock(db(), (L"LINK" + std::to_wstring(i)).c_str());
-        line(block, 0, 0, 1, 0.5);
-        if (!previous.isNull()) {
-            ZcDbObjectId id = reference(previous, block, 1, 0);
-            ZcDbBlockReference* ref = nullptr;
-            ASSERT_EQ(Zcad::eOk, zcdbOpenObject(ref, id, ZcDb::kForWrite));
-            ref->setScaleFactors(ZcGeScale3d(1, i % 2 ? -1 : 1, 1));
-            ref->close();
-        }
-        previous = block;
+    std::vector<ZcDbObjectId> refs;
+    ZcDbObjectId top = chain(kDepth, 0.5, &refs);
+    for (std::size_t i = 0; i < refs.size(); i += 2) {
+        ZcDbBlockReference* ref = nullptr;
+        ASSERT_EQ(Zcad::eOk, zcdbOpenObject(ref, refs[i], ZcDb::kForWrite));
+        EXPECT_EQ(Zcad::eOk, ref->setScaleFactors(ZcGeScale3d(1, -1, 1)));
+        ref->close();
     }
-    expectBox(extentsOf(previous), {0, -0.5, 0}, {kDepth, 0.5, 0});
+    expectBox(extentsOf(top), {0, -0.5, 0}, {kDepth, 0.5, 0});
 }
 
 TEST_F(DbBlockRefTest, BlocksThatContainThemselvesCountOnce) {
@@ -67,16 +55,7 @@ TEST_F(DbBlockRefTest, BlocksThatContainThemselvesCountOnce) {
 }
 
 TEST_F(DbBlockRefTest, NestingThatMultipliesIsMeasuredOncePerReference) {
-    // Each level refers to the next one twice: 2^40 copies of a unit line in all.
-    ZcDbObjectId previous = addBlock(db(), L"LEVEL0");
-    line(previous, 0, 0, 1, 0);
-    for (int i = 1; i <= 40; ++i) {
-        ZcDbObjectId block = addBlock(db(), (L"LEVEL" + std::to_wstring(i)).c_str());
-        reference(previous, block, 0, 0);
-        reference(previous, block, 0, 1);
-        previous = block;
-    }
-    expectBox(extentsOf(previous), {0, 0, 0}, {1, 40, 0});
+    expectBox(extentsOf(doublingLevels(40)), {0, 0, 0}, {1, 40, 0});  // 2^40 copies of a line
 }
 
 }  // namespace
