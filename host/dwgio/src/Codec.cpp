@@ -1,4 +1,6 @@
 // The drawing-file codec of the host: DXF content under the drawing's file name.
+#include <optional>
+
 #include "DwgIo.h"
 #include "host/db/Codec.h"
 #include "host/db/Scene.h"
@@ -13,6 +15,8 @@
 
 namespace host::dwgio {
 namespace {
+
+Zcad::ErrorStatus readWhole(ZcDbDatabase& db, const std::wstring& path);
 
 /// Files from this size on report their progress (a line on the user's terminal).
 constexpr std::size_t kProgressFrom = 4u << 20;
@@ -45,6 +49,9 @@ void reportRepairs(const std::wstring& path, const std::vector<host::dxf::Proble
                    (L"\n** " + path + L": " + std::to_wstring(more - kShown) + L" more problems repaired").c_str());
 }
 
+/// Set while a file is read again whole (see readDrawing).
+thread_local bool readingWhole = false;
+
 Zcad::ErrorStatus readDrawing(ZcDbDatabase& db, const std::wstring& path) {
     std::string file = platform::toUnixPath(path);
     if (file.empty()) return fail(Zcad::eFileNotFound, "not a valid file name");
@@ -65,20 +72,39 @@ Zcad::ErrorStatus readDrawing(ZcDbDatabase& db, const std::wstring& path) {
         const std::wstring what = L"Reading " + fileName(path);
         options.progress = [what](int percent) { platform::progress(what, percent); };
     }
+    // Entities go into the database as they are read, so that the codec's document never
+    // holds them all beside it.
+    std::optional<StreamingRead> stream;
+    if (!readingWhole) {
+        stream.emplace(db);
+        options.sink = &stream->sink();
+    }
     auto doc = host::dxf::read(bytes, options);
     if (big) platform::progress(L"", -1);
+    *view = host::dxf::FileView();
+    if (stream && stream->needsWholeRead()) return readWhole(db, path);
+    if (stream && stream->error() != Zcad::eOk) return stream->error();
     if (!endsWithEof)
         return fail(Zcad::eBadDxfFile, bytes.empty() ? "the file is empty"
                                        : !doc        ? doc.status().toString()
                                                      : "the file ends before its EOF group: it was cut short");
     if (!doc) return fail(Zcad::eBadDxfFile, doc.status().toString());
-    *view = host::dxf::FileView();
     const std::vector<host::dxf::Problem> problems = std::move(doc->problems);
     const std::size_t dropped = doc->problemsDropped;
-    Zcad::ErrorStatus es = readDocument(db, std::move(*doc));
+    Zcad::ErrorStatus es = stream ? stream->finish(db, std::move(*doc)) : readDocument(db, std::move(*doc));
     if (es != Zcad::eOk) return es;
+    if (stream && stream->needsWholeRead()) return readWhole(db, path);
     host::db::setOriginalFileName(&db, path);
     reportRepairs(path, problems, dropped);
+    return es;
+}
+
+/// Reads the file again into a cleared database, the whole document first: for files whose
+/// sections are in an order that the entities cannot be taken over as they are read.
+Zcad::ErrorStatus readWhole(ZcDbDatabase& db, const std::wstring& path) {
+    readingWhole = true;
+    Zcad::ErrorStatus es = db.readDwgFile(path.c_str());
+    readingWhole = false;
     return es;
 }
 
