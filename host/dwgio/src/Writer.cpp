@@ -127,12 +127,21 @@ struct Writer {
     std::vector<dxf::Block> tableBlocks;                   ///< the graphical blocks of the tables written
     std::map<std::uint64_t, std::string> tableBlockNames;  ///< by table handle
     int tableSerial = 0;
+    std::unordered_map<ZcDbObjectId, std::string> names;  ///< of the records entities name
+
+    /// The name of a record (empty for none); the names of the few records that many
+    /// entities refer to (layers, linetypes, styles, blocks) are looked up once.
+    const std::string& name(ZcDbObjectId id) {
+        auto [it, fresh] = names.try_emplace(id);
+        if (fresh) it->second = recordName(id);
+        return it->second;
+    }
 
     void common(const ZcDbEntity* e, dxf::Entity& out) {
         restoreObjectGroups(e, out, &out);
-        out.layer = recordName(e->layerId());
+        out.layer = name(e->layerId());
         if (out.layer.empty()) out.layer = "0";
-        std::string lt = recordName(e->linetypeId());
+        const std::string& lt = name(e->linetypeId());
         out.linetype = dxf::sameName(lt, "ByLayer") ? std::string() : lt;
         ZcCmColor c = e->color();
         out.color = c.isByLayer() ? 256 : c.isByBlock() ? 0 : c.colorIndex();
@@ -152,7 +161,7 @@ struct Writer {
         d.rotation = deg(t->rotation());
         d.widthFactor = t->widthFactor();
         d.oblique = deg(t->oblique());
-        d.style = recordName(t->textStyle());
+        d.style = name(t->textStyle());
         if (d.style.empty()) d.style = "Standard";
         d.halign = t->horizontalMode();
         d.valign = t->verticalMode();
@@ -178,7 +187,7 @@ struct Writer {
         m.attachment = t->attachment();
         m.direction = t->flowDirection();
         m.lineSpacing = t->lineSpacingFactor();
-        m.style = recordName(t->textStyle());
+        m.style = name(t->textStyle());
         if (m.style.empty()) m.style = "Standard";
         m.contents = narrow(t->contentsConst());
         return m;
@@ -280,7 +289,7 @@ struct Writer {
         } else if (auto* r = ZcDbBlockReference::cast(e)) {
             out.type = "INSERT";
             dxf::Insert d;
-            d.name = recordName(r->blockTableRecord());
+            d.name = name(r->blockTableRecord());
             d.extrusion = v3(r->normal());
             d.position = ocs(r->position(), r->normal());
             ZcGeScale3d sc = r->scaleFactors();
@@ -298,7 +307,7 @@ struct Writer {
             if (!out.children.empty()) {
                 out.seqend = dxf::EntityBase{};
                 out.seqend->handle = rawValue(e, kBlockEndHandle);
-                out.seqend->layer = recordName(e->layerId());
+                out.seqend->layer = name(e->layerId());
             }
         } else {
             return false;  // a kind the file format here has no form for
@@ -651,7 +660,7 @@ private:
 host::dxf::Status writeDatabase(const ZcDbDatabase& db, std::vector<std::uint8_t> thumbnail, const std::string& path,
                                 const std::function<void(int)>& progress) {
     auto data = host::db::codecData(&db);
-    Writer writer{db, static_cast<const KeptFile*>(data.get()), {}, {}, 0};
+    Writer writer{db, static_cast<const KeptFile*>(data.get()), {}, {}, 0, {}};
     dxf::Document doc = writer.run();
     doc.thumbnail = std::move(thumbnail);
     DatabaseEntities entities(writer, progress);

@@ -41,8 +41,13 @@ FileSink::FileSink(const std::string& path) : target_(path) {
   if (exists) (void)::stat(target_.c_str(), &st);
   static std::atomic<unsigned> serial{0};
   int fd = -1, error = 0;
+  // Named after the file where the name has room for it, else hidden in its folder.
+  const std::size_t slash = target_.rfind('/');
+  const std::string stem = target_.size() - (slash == std::string::npos ? 0 : slash + 1) <= 200
+                               ? target_
+                               : target_.substr(0, slash == std::string::npos ? 0 : slash + 1);
   for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-    temporary_ = target_ + ".~" + std::to_string(::getpid()) + "-" + std::to_string(serial++);
+    temporary_ = stem + ".~" + std::to_string(::getpid()) + "-" + std::to_string(serial++);
     fd = ::open(temporary_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     error = fd < 0 ? errno : 0;
     if (fd < 0 && error != EEXIST) break;

@@ -149,6 +149,11 @@ TEST(WriterTest, AFailedWriteLeavesTheFileAsItWas) {
   struct stat st {};
   ASSERT_EQ(::stat(path.c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0640u);
+
+  // A name as long as the folder takes leaves no room for a temporary named after it.
+  const std::string longName = std::string(251, 'n') + ".dxf";
+  ASSERT_TRUE(writeFile(everyEntityDocument(), dir + "/" + longName));
+  EXPECT_EQ(files(), (std::set<std::string>{"plan.dxf", longName}));
 }
 
 TEST(WriterTest, AllocatesUniqueHandlesBelowHandSeed) {
