@@ -16,13 +16,13 @@ struct StreamedEntities {
   explicit StreamedEntities(EntitySource& s) : source(s) {}
 
   EntitySource& source;
-  std::vector<std::uint64_t> handles;    ///< every handle slot of the source's entities, in writing order
-  std::vector<std::size_t> blockSlots;   ///< of those, how many each block of the document has
-  std::size_t modelSlots = 0;            ///< and how many the ENTITIES section has
-  std::vector<bool> blockHasAttdef;      ///< by block of the document
-  std::set<std::string> types;           ///< entity types the source gives
-  std::size_t written = 0;               ///< handle slots the writing walk has used
-  bool consistent = true;                ///< whether the writing walk gave what the first gave
+  std::vector<std::uint64_t> handles;   ///< every handle slot of the source's entities, in writing order
+  std::vector<std::size_t> blockSlots;  ///< of those, how many each block of the document has
+  std::size_t modelSlots = 0;           ///< and how many the ENTITIES section has
+  std::vector<bool> blockHasAttdef;     ///< by block of the document
+  std::set<std::string> types;          ///< entity types the source gives
+  std::size_t written = 0;              ///< handle slots the writing walk has used
+  bool consistent = true;               ///< whether the writing walk gave what the first gave
 
   /// Completes one entity of the writing walk as the document's own were completed
   /// (record references, SEQEND, subclass markers, handles, owners); `owner` is the handle
