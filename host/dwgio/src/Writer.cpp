@@ -1,4 +1,4 @@
-// Writing: a drawing database into a DXF document.
+// Writing: a drawing database into a DXF file, the entities made one at a time as they are written.
 #include <cmath>
 #include <memory>
 #include <unordered_map>
@@ -558,7 +558,8 @@ struct Writer {
                 if (r->hasAttributeDefinitions()) b.def.flags |= 2;
                 if (r->isAnonymous()) b.def.flags |= 1;
                 b.def.xrefPath = rawValue(r, kBlockXrefPath);
-                if (dxf::sameName(out.name, "*Paper_Space")) b.begin.paperSpace = b.end.paperSpace = 1;
+                if (dxf::sameName(out.name, "*Model_Space")) b.begin.paperSpace = b.end.paperSpace = 0;
+                else if (dxf::sameName(out.name, "*Paper_Space")) b.begin.paperSpace = b.end.paperSpace = 1;
                 doc.blocks.push_back(std::move(b));
             }
             for (dxf::Block& b : tableBlocks) {
