@@ -13,6 +13,7 @@
 #include "host/db/EntityGraphics.h"
 #include "host/dxf/Document.h"
 #include "host/dxf/Reader.h"
+#include "host/dxf/Status.h"
 #include "host/render/Hatch.h"
 #include "zcdbhatch.h"
 #include "zcdbtable.h"
@@ -154,6 +155,11 @@ private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };
-host::dxf::Document buildDocument(const ZcDbDatabase& db);
+
+/// Writes the database to the file at `path` with `thumbnail` as its preview, the entities
+/// made in the file's form one at a time as they are written; `progress` (when set) is told
+/// the percentage done as it grows.
+host::dxf::Status writeDatabase(const ZcDbDatabase& db, std::vector<std::uint8_t> thumbnail, const std::string& path,
+                                const std::function<void(int)>& progress);
 
 }  // namespace host::dwgio
