@@ -101,6 +101,7 @@ struct Reader {
     std::vector<std::pair<ZcDbObjectId, const dxf::Entity*>> leaders;  // to link at the end
     std::deque<dxf::Entity> leaderSources;                             // the leaders' file entities, kept until then
     std::map<const dxf::Entity*, TableData> tables;                    // ACAD_TABLEs read as tables
+    const dxf::Document* source = nullptr;                             // the file being read
 
     static std::string key(const std::string& name) { return narrow(host::db::foldName(widen(name))); }
 
@@ -379,6 +380,7 @@ struct Reader {
             }
             if (d->constantWidth != 0) e->setConstantWidth(d->constantWidth);
             e->setClosed(d->closed());
+            e->setPlinegen(d->flags & 128);
             e->setElevation(d->elevation);
             e->setNormal(vec(d->extrusion));
             e->setThickness(d->thickness);
@@ -444,7 +446,8 @@ struct Reader {
         }
         // Kept whole: the entity is written back from what was read, and drawn from it.
         auto* kept = new host::db::UnknownEntity(widen(src.type));
-        kept->setGraphics(entityGraphics(src, [&](const std::string& name) { return find(blocks, name); }));
+        kept->setGraphics(entityGraphics(
+            src, [&](const std::string& name) { return find(blocks, name); }, source));
         return kept;
     }
 
@@ -484,6 +487,7 @@ struct Reader {
     }
 
     Zcad::ErrorStatus run(dxf::Document& doc) {
+        source = &doc;
         dxf::completeStandardRecords(doc);
         // Fresh handles go above everything the file names.
         std::uint64_t seed = parseHandle(doc.header.handSeed());
