@@ -1,10 +1,13 @@
 #!/usr/bin/env bash
-# Builds everything and runs every test twice: as it ships, and under the address and
-# undefined-behaviour sanitizers (separate build folder).
+# Checks the source layout, builds everything and runs every test twice: as it ships, and
+# under the address and undefined-behaviour sanitizers (separate build folder).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/setup.sh"
 jobs=${JOBS:-$(nproc)}
+
+echo "== source layout =="
+"$root/scripts/format.sh" --check
 
 echo "== release build =="
 cmake -S "$root" -B "$root/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo
