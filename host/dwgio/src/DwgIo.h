@@ -124,9 +124,11 @@ void orderLineEdges(std::vector<host::dxf::HatchEdge>& edges);
 std::vector<host::render::PatternLine> patternLines(const std::vector<host::dxf::Tag>& tags);
 
 /// How an entity the model keeps only as it was read looks (empty for kinds that are not
-/// drawn); blockNamed finds a block record by name.
+/// drawn); blockNamed finds a block record by name; `doc`, when given, the file's dimension
+/// styles, objects and header that some kinds are drawn with.
 host::db::EntityGraphics entityGraphics(const host::dxf::Entity& e,
-                                        const std::function<ZcDbObjectId(const std::string&)>& blockNamed);
+                                        const std::function<ZcDbObjectId(const std::string&)>& blockNamed,
+                                        const host::dxf::Document* doc = nullptr);
 
 Zcad::ErrorStatus readDocument(ZcDbDatabase& db, host::dxf::Document doc);
 

@@ -251,6 +251,7 @@ struct Writer {
             double w = 0;
             if (pl->getConstantWidth(w) == Zcad::eOk) d.constantWidth = w;
             d.setClosed(pl->isClosed());
+            if (pl->isLinetypeGenerationOn()) d.flags |= 128;
             d.elevation = pl->elevation();
             d.thickness = pl->thickness();
             d.extrusion = v3(pl->normal());
