@@ -108,15 +108,39 @@ Zcad::ErrorStatus readWhole(ZcDbDatabase& db, const std::wstring& path) {
     return es;
 }
 
+/// The thumbnail of the model space, made from its picture in parts so that a big drawing's
+/// picture is never held whole: a first walk finds the picture's extents (a small drawing
+/// is drawn from what that walk kept), a second draws it.
+std::vector<std::uint8_t> drawingThumbnail(ZcDbObjectId modelSpace) {
+    namespace hr = host::render;
+    constexpr std::size_t kPart = 4096, kKept = 16384;
+    hr::Extents world;
+    hr::Scene kept;
+    bool whole = true;
+    host::db::blockSceneInParts(modelSpace, kPart, [&](hr::Scene& part) {
+        world.merge(hr::sceneExtents(part));
+        if (!whole) return;
+        if (kept.items.size() + part.items.size() > kKept) {
+            whole = false;
+            kept = hr::Scene();
+            return;
+        }
+        kept.items.insert(kept.items.end(), std::make_move_iterator(part.items.begin()),
+                          std::make_move_iterator(part.items.end()));
+    });
+    if (whole) return hr::makeThumbnail(kept);
+    hr::ThumbnailPainter painter(world, kept.background);
+    host::db::blockSceneInParts(modelSpace, kPart, [&painter](hr::Scene& part) { painter.draw(part); });
+    return painter.finish();
+}
+
 Zcad::ErrorStatus writeDrawing(ZcDbDatabase& db, const std::wstring& path) {
     std::string file = platform::toUnixPath(path);
     if (file.empty()) return fail(Zcad::eFileNotFound, "not a valid file name");
-    // Writing has no steps to count; the line says what the wait is for.
     const std::wstring what = L"Writing " + fileName(path);
     platform::progress(what, 0);
-    host::dxf::Document doc = buildDocument(db);
-    doc.thumbnail = host::render::makeThumbnail(host::db::blockScene(db.modelSpaceId()));
-    host::dxf::Status st = host::dxf::writeFile(std::move(doc), file);
+    host::dxf::Status st = writeDatabase(db, drawingThumbnail(db.modelSpaceId()), file,
+                                         [&what](int percent) { platform::progress(what, percent); });
     platform::progress(what, -1);
     if (!st)
         return fail(st.code() == host::dxf::ErrorCode::Io ? Zcad::eFileNotFound : Zcad::eBadDxfFile, st.toString());

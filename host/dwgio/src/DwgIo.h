@@ -13,6 +13,7 @@
 #include "host/db/EntityGraphics.h"
 #include "host/dxf/Document.h"
 #include "host/dxf/Reader.h"
+#include "host/dxf/Status.h"
 #include "host/render/Hatch.h"
 #include "zcdbhatch.h"
 #include "zcdbtable.h"
@@ -123,9 +124,11 @@ void orderLineEdges(std::vector<host::dxf::HatchEdge>& edges);
 std::vector<host::render::PatternLine> patternLines(const std::vector<host::dxf::Tag>& tags);
 
 /// How an entity the model keeps only as it was read looks (empty for kinds that are not
-/// drawn); blockNamed finds a block record by name.
+/// drawn); blockNamed finds a block record by name; `doc`, when given, the file's dimension
+/// styles, objects and header that some kinds are drawn with.
 host::db::EntityGraphics entityGraphics(const host::dxf::Entity& e,
-                                        const std::function<ZcDbObjectId(const std::string&)>& blockNamed);
+                                        const std::function<ZcDbObjectId(const std::string&)>& blockNamed,
+                                        const host::dxf::Document* doc = nullptr);
 
 Zcad::ErrorStatus readDocument(ZcDbDatabase& db, host::dxf::Document doc);
 
@@ -154,6 +157,11 @@ private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };
-host::dxf::Document buildDocument(const ZcDbDatabase& db);
+
+/// Writes the database to the file at `path` with `thumbnail` as its preview, the entities
+/// made in the file's form one at a time as they are written; `progress` (when set) is told
+/// the percentage done as it grows.
+host::dxf::Status writeDatabase(const ZcDbDatabase& db, std::vector<std::uint8_t> thumbnail, const std::string& path,
+                                const std::function<void(int)>& progress);
 
 }  // namespace host::dwgio

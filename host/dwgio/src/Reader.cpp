@@ -443,6 +443,7 @@ struct Reader {
             }
             if (d->constantWidth != 0) e->setConstantWidth(d->constantWidth);
             e->setClosed(d->closed());
+            e->setPlinegen(d->flags & 128);
             e->setElevation(d->elevation);
             e->setNormal(vec(d->extrusion));
             e->setThickness(d->thickness);
@@ -508,7 +509,8 @@ struct Reader {
         }
         // Kept whole: the entity is written back from what was read, and drawn from it.
         auto* kept = new host::db::UnknownEntity(widen(src.type));
-        kept->setGraphics(entityGraphics(src, [&](const std::string& name) { return blockNamed(name); }));
+        kept->setGraphics(entityGraphics(
+            src, [&](const std::string& name) { return blockNamed(name); }, source));
         return kept;
     }
 

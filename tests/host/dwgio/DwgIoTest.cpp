@@ -18,6 +18,7 @@
 #include "host/dxf/Reader.h"
 #include "host/dxf/TagReader.h"
 #include "host/dxf/Writer.h"
+#include "host/render/Render.h"
 #include "platform/Paths.h"
 #include "platform/Session.h"
 #include "zcutads.h"
@@ -546,6 +547,41 @@ TEST_F(DwgIoTest, HatchMadeInTheDrawingIsSaved) {
     ASSERT_EQ(hatches[0]->getLoopAt(0, type, readPoints, readBulges), Zcad::eOk);
     EXPECT_EQ(readPoints.length(), 3);
     EXPECT_EQ(readBulges[1], 0.5);
+}
+
+TEST_F(DwgIoTest, BigDrawingIsSavedWithItsWholeThumbnailAndShowsProgress) {
+    // More lines than the thumbnail's picture is drawn from in one walk, and enough entities
+    // for the save to report its progress.
+    ZcDbDatabase db(true, true);
+    ZcDbBlockTableRecord* space = nullptr;
+    ASSERT_EQ(zcdbOpenObject(space, db.modelSpaceId(), ZcDb::kForWrite), Zcad::eOk);
+    for (int i = 0; i < 25000; ++i) {
+        auto* line = new ZcDbLine(ZcGePoint3d(i % 250, i / 250, 0), ZcGePoint3d(i % 250 + 3, i / 250 + 7 * (i % 3), 0));
+        line->setColorIndex(static_cast<Zdesk::UInt16>(1 + i % 7));
+        ASSERT_EQ(space->appendZcDbEntity(line), Zcad::eOk);
+        line->close();
+    }
+    space->close();
+    std::vector<int> steps;
+    platform::setProgressSink([&steps](std::wstring_view what, int percent) {
+        if (what.starts_with(L"Writing ")) steps.push_back(percent);
+    });
+    std::string file = temp("big.dwg");
+    const Zcad::ErrorStatus es = db.saveAs(win(file).c_str());
+    platform::setProgressSink({});
+    ASSERT_EQ(es, Zcad::eOk);
+
+    ASSERT_GT(steps.size(), 10u);
+    EXPECT_EQ(steps.front(), 0);
+    EXPECT_EQ(steps.back(), -1);
+    EXPECT_EQ(steps[steps.size() - 2], 100);
+    for (std::size_t i = 1; i + 1 < steps.size(); ++i) EXPECT_GT(steps[i], steps[i - 1]);
+
+    auto saved = host::dxf::readFile(file);
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(saved->thumbnail, host::render::makeThumbnail(host::db::blockScene(db.modelSpaceId())));
+    EXPECT_EQ(entitiesOf<ZcDbLine>(load(file)->modelSpaceId()).size(), 25000u);
+    EXPECT_EQ(host::db::openObjectCount(&db), 0);
 }
 
 }  // namespace
