@@ -85,6 +85,35 @@ bool parseInt(std::string_view s, std::int64_t& out) {
   return ec == std::errc() && p == s.data() + s.size();
 }
 
+/// Plain decimals of at most 15 digits ("12.5", "-0.25"), which most values of a drawing
+/// are: the digits as an integer (exact below 2^53) divided by a power of ten (exact up to
+/// 1e22) is the correctly rounded value, the one from_chars gives. False for anything else.
+bool parseShortDecimal(std::string_view s, double& out) {
+  static constexpr double kTens[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                     1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+  std::size_t i = 0;
+  const bool negative = s[0] == '-';
+  if (negative) ++i;
+  std::uint64_t digits = 0;
+  int count = 0, fraction = -1;
+  for (; i < s.size(); ++i) {
+    const char c = s[i];
+    if (c >= '0' && c <= '9') {
+      if (++count > 15) return false;
+      digits = digits * 10 + static_cast<unsigned>(c - '0');
+      if (fraction >= 0) ++fraction;
+    } else if (c == '.' && fraction < 0) {
+      fraction = 0;
+    } else {
+      return false;
+    }
+  }
+  if (count == 0) return false;
+  const double value = static_cast<double>(digits) / kTens[fraction > 0 ? fraction : 0];
+  out = negative ? -value : value;
+  return true;
+}
+
 bool parseReal(std::string_view s, double& out) {
   s = trim(s);
   if (!s.empty() && s.front() == '+') s.remove_prefix(1);
@@ -92,6 +121,7 @@ bool parseReal(std::string_view s, double& out) {
   // from_chars also accepts "inf" and "nan": a drawing has no use for them.
   char c = s.front() == '-' ? (s.size() > 1 ? s[1] : '\0') : s.front();
   if (!(c == '.' || (c >= '0' && c <= '9'))) return false;
+  if (parseShortDecimal(s, out)) return true;
   auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
   return ec == std::errc() && p == s.data() + s.size() && std::isfinite(out);
 }

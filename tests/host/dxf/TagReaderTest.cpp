@@ -3,6 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <charconv>
+#include <cstdint>
+#include <string_view>
+
 using namespace host::dxf;
 
 TEST(TagReaderTest, AcceptsLfCrlfAndBlanksAroundCodes) {
@@ -82,6 +87,45 @@ TEST(TagReaderTest, ParsesNumbersOnce) {
   ASSERT_EQ(r.next(t), TagReader::Result::Tag);
   EXPECT_EQ(t.type, ValueType::Double);
   EXPECT_DOUBLE_EQ(t.real, 2.5);
+}
+
+TEST(TagReaderTest, DecimalsReadAsTheNearestDouble) {
+  // Short decimals take a quicker way than long ones and exponents: every value must be
+  // the double nearest to the text, bit for bit, whichever way it went.
+  for (const char* text : {"0.1",
+                           "0.3",
+                           "-0.0",
+                           "2.5",
+                           "5.",
+                           "-17.125",
+                           ".5",
+                           "-.75",
+                           "123456789012345",
+                           "0.123456789012345",
+                           "9007199254.740993",
+                           "1234567890123456",
+                           "0.1234567890123456789",
+                           "50.987654321",
+                           "1e-3",
+                           "6.02214076e23",
+                           "4.9406564584124654e-324",
+                           "1.7976931348623157e308",
+                           "  3.25 ",
+                           "+8.5"}) {
+    SCOPED_TRACE(text);
+    double parsed = 0, expected = 0;
+    std::int64_t integer = 0;
+    ASSERT_TRUE(parseValue(ValueType::Double, text, parsed, integer));
+    std::string_view s(text);
+    while (s.front() == ' ' || s.front() == '+') s.remove_prefix(1);
+    while (s.back() == ' ') s.remove_suffix(1);
+    std::from_chars(s.data(), s.data() + s.size(), expected);
+    EXPECT_EQ(std::bit_cast<std::uint64_t>(parsed), std::bit_cast<std::uint64_t>(expected));
+  }
+  double d = 0;
+  std::int64_t i = 0;
+  for (const char* text : {".", "-", "1.2.3", "1-2", "--1", "0x10", "1,5"})
+    EXPECT_FALSE(parseValue(ValueType::Double, text, d, i)) << text;
 }
 
 TEST(TagReaderTest, DetectsBinaryDxf) {
