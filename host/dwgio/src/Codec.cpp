@@ -100,7 +100,8 @@ Zcad::ErrorStatus readDrawing(ZcDbDatabase& db, const std::wstring& path) {
 }
 
 /// Reads the file again into a cleared database, the whole document first: for files whose
-/// sections are in an order that the entities cannot be taken over as they are read.
+/// tables or blocks follow their entities, or whose objects hold a handle that was given
+/// while the entities were taken over (see StreamingRead::needsWholeRead).
 Zcad::ErrorStatus readWhole(ZcDbDatabase& db, const std::wstring& path) {
     readingWhole = true;
     Zcad::ErrorStatus es = db.readDwgFile(path.c_str());
