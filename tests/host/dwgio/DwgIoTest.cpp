@@ -200,9 +200,17 @@ std::string cutSection(std::string& file, const std::string& section) {
 
 TEST_F(DwgIoTest, WhatOpensDoesNotDependOnTheOrderOfTheSections) {
     // The entities go into the database as they are read; a file whose tables or blocks come
-    // after its entities opens all the same. A layer only an entity names is made for it.
+    // after its entities opens all the same. A layer only an entity names is made for it;
+    // anonymous blocks named like tables' (*T5, *T6) that no table claims are kept, whether
+    // an entity refers to them or not.
     std::string usual = kSign;
-    usual.insert(usual.find("0\nENDSEC\n0\nEOF"), "0\nPOINT\n8\nOnlyHere\n10\n3.0\n20\n4.0\n30\n0.0\n");
+    usual.insert(usual.find("0\nENDSEC\n0\nEOF"),
+                 "0\nPOINT\n8\nOnlyHere\n10\n3.0\n20\n4.0\n30\n0.0\n"
+                 "0\nINSERT\n8\n0\n2\n*T5\n10\n0.0\n20\n0.0\n30\n0.0\n");
+    for (const char* name : {"*T5", "*T6"})
+        usual.insert(usual.find("0\nENDSEC\n", usual.find("2\nBLOCKS\n")),
+                     std::string("0\nBLOCK\n8\n0\n2\n") + name + "\n70\n1\n10\n0.0\n20\n0.0\n30\n0.0\n3\n" + name +
+                         "\n0\nCIRCLE\n8\n0\n10\n0.0\n20\n0.0\n30\n0.0\n40\n1.0\n0\nENDBLK\n8\n0\n");
     std::string blocksLast = usual;
     const std::string blocks = cutSection(blocksLast, "BLOCKS");
     blocksLast.insert(blocksLast.find("0\nEOF"), blocks);
@@ -220,10 +228,13 @@ TEST_F(DwgIoTest, WhatOpensDoesNotDependOnTheOrderOfTheSections) {
         ASSERT_EQ(lines.size(), 1u);
         EXPECT_EQ(layerName(lines[0]), L"Sign");
         auto refs = entitiesOf<ZcDbBlockReference>(db->modelSpaceId());
-        ASSERT_EQ(refs.size(), 1u);
+        ASSERT_EQ(refs.size(), 2u);
         EXPECT_EQ(refs[0]->blockTableRecord(), blockNamed(*db, L"PLATE"));
         ASSERT_EQ(refs[0]->attributeIds().size(), 1u);
         EXPECT_EQ(entitiesOf<ZcDbAttributeDefinition>(blockNamed(*db, L"PLATE")).size(), 1u);
+        EXPECT_EQ(refs[1]->blockTableRecord(), blockNamed(*db, L"*T5"));
+        EXPECT_EQ(entitiesOf<ZcDbCircle>(blockNamed(*db, L"*T5")).size(), 1u);
+        EXPECT_EQ(entitiesOf<ZcDbCircle>(blockNamed(*db, L"*T6")).size(), 1u);
         auto points = entitiesOf<ZcDbPoint>(db->modelSpaceId());
         ASSERT_EQ(points.size(), 1u);
         EXPECT_EQ(layerName(points[0]), L"OnlyHere");
