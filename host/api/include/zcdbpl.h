@@ -37,6 +37,10 @@ public:
     bool hasBulges() const;
     bool isOnlyLines() const { return !hasBulges(); }
     Zcad::ErrorStatus setClosed(bool closed);
+    /// Linetype generation: the dash pattern runs on over the vertices instead of starting
+    /// again at each one.
+    bool isLinetypeGenerationOn() const { return plinegen_; }
+    Zcad::ErrorStatus setPlinegen(bool on);
     double elevation() const { return elevation_; }
     Zcad::ErrorStatus setElevation(double elevation);
     ZcGeVector3d normal() const { return normal_; }
@@ -76,6 +80,7 @@ private:
 
     std::vector<Vertex> vertices_;
     bool closed_ = false;
+    bool plinegen_ = false;
     double elevation_ = 0.0;
     double thickness_ = 0.0;
     double constantWidth_ = 0.0;

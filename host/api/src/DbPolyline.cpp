@@ -132,6 +132,12 @@ Zcad::ErrorStatus ZcDbPolyline::setClosed(bool closed) {
     return Zcad::eOk;
 }
 
+Zcad::ErrorStatus ZcDbPolyline::setPlinegen(bool on) {
+    WRITE_CHECK
+    plinegen_ = on;
+    return Zcad::eOk;
+}
+
 Zcad::ErrorStatus ZcDbPolyline::setElevation(double elevation) {
     WRITE_CHECK
     elevation_ = elevation;

@@ -2,7 +2,9 @@
 // exports. Nested references are walked with a stack of our own, not the call stack, so
 // that a file's nesting of any depth is drawn; a block met again inside itself is drawn
 // once and reported.
+#include <algorithm>
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <unordered_map>
 #include <unordered_set>
@@ -19,18 +21,6 @@ namespace hr = host::render;
 
 hr::Point2 xy(const ZcGePoint3d& p) { return {p.x, p.y}; }
 
-/// The layer of an entity is displayed (not off, not frozen).
-bool layerShown(const ZcDbEntity* e, hr::Color* layerColor) {
-    auto* layer = peek<ZcDbLayerTableRecord>(e->layerId());
-    if (!layer) {
-        *layerColor = hr::Color::aci(7);
-        return true;
-    }
-    ZcCmColor c = layer->color();
-    *layerColor = c.isByColor() ? hr::Color::trueColor(c.red(), c.green(), c.blue()) : hr::Color::aci(c.colorIndex());
-    return !layer->isOff() && !layer->isFrozen();
-}
-
 hr::Transform2D transform2d(const ZcGeMatrix3d& m) {
     return {m.entry[0][0], m.entry[1][0], m.entry[0][1], m.entry[1][1], m.entry[0][3], m.entry[1][3]};
 }
@@ -40,8 +30,26 @@ std::wstring blockName(ZcDbObjectId id) {
     return block ? block->getNameConst() : L"?";
 }
 
+/// What an entity takes from the reference that places its block: the reference's colour
+/// and linetype for ByBlock, its layer for entities on layer 0.
+struct Inherited {
+    hr::Color color = hr::Color::aci(7);
+    ZcDbObjectId linetype;  ///< null: continuous
+    double linetypeScale = 1;
+    ZcDbObjectId layer;  ///< null at the top: layer 0 is itself
+};
+
+/// How one entity is drawn: its layer after inheritance, colour, dashes.
+struct Look {
+    ZcDbObjectId layer;
+    hr::Color color;
+    ZcDbObjectId linetype;
+    double linetypeScale = 1;
+    bool layerOff = false, layerFrozen = false;
+};
+
 /// One level of the walk: the entities of a block, or parts made for drawing an entity,
-/// placed by one transform with one ByBlock colour.
+/// placed by one transform with what the placing reference passes on.
 struct Frame {
     const std::vector<ZcDbObjectId>* ids = nullptr;
     std::vector<std::unique_ptr<ZcDbEntity>> parts;
@@ -49,7 +57,7 @@ struct Frame {
     ZcGeMatrix3d toWorld;
     hr::Transform2D plane;
     bool identity = true;
-    hr::Color byBlock = hr::Color::aci(7);
+    Inherited inherited;
     ZcDbObjectId block;                       ///< on the path while this frame is open
     const ZcDbBlockReference* ref = nullptr;  ///< its attributes follow the block's entities
     bool drawAttributeDefinitions = false;
@@ -58,18 +66,29 @@ struct Frame {
 class SceneBuilder {
 public:
     SceneBuilder(hr::Scene& scene, std::vector<std::wstring>* problems, const SceneLimits& limits)
-        : scene_(scene), problems_(problems), limits_(limits) {}
+        : scene_(scene), problems_(problems), limits_(limits), made_(scene.items.size()) {}
+
+    /// Hands the scene to `part` whenever it holds `size` primitives, and empties it.
+    void inParts(std::size_t size, const std::function<void(hr::Scene&)>* part) {
+        partSize_ = std::max<std::size_t>(size, 1);
+        part_ = part;
+    }
 
     void run(ZcDbObjectId block, bool drawAttributeDefinitions) {
+        if (auto* record = peek<ZcDbBlockTableRecord>(block))
+            useDatabase(record->database());
         Frame top;
         top.drawAttributeDefinitions = drawAttributeDefinitions;
         if (!enterBlock(top, block))
             return;
         stack_.push_back(std::move(top));
         walk();
+        if (part_ && !scene_.items.empty())
+            handOver();
     }
 
     void runEntity(const ZcDbEntity* e) {
+        useDatabase(e ? e->database() : nullptr);
         stack_.emplace_back();
         entity(e);
         walk();
@@ -118,14 +137,82 @@ private:
         return true;
     }
 
+    void useDatabase(ZcDbDatabase* db) {
+        if (!db)
+            return;
+        layerZero_ = db->layerZero();
+        byLayer_ = db->byLayerLinetype();
+        byBlock_ = db->byBlockLinetype();
+        const double ltscale = db->ltscale();
+        ltscale_ = ltscale > 0 && std::isfinite(ltscale) ? ltscale : 1.0;
+    }
+
+    /// The layer, colour and linetype an entity is drawn with in the current frame.
+    Look look(const ZcDbEntity* e) const {
+        const Inherited& from = stack_.back().inherited;
+        Look k;
+        k.layer = e->layerId() == layerZero_ && !from.layer.isNull() ? from.layer : e->layerId();
+        hr::Color layerColor = hr::Color::aci(7);
+        ZcDbObjectId layerLinetype;
+        if (auto* layer = peek<ZcDbLayerTableRecord>(k.layer)) {
+            const ZcCmColor c = layer->color();
+            layerColor =
+                c.isByColor() ? hr::Color::trueColor(c.red(), c.green(), c.blue()) : hr::Color::aci(c.colorIndex());
+            layerLinetype = layer->linetypeObjectId();
+            k.layerOff = layer->isOff();
+            k.layerFrozen = layer->isFrozen();
+        }
+        const ZcCmColor c = e->color();
+        if (c.isByLayer())
+            k.color = layerColor;
+        else if (c.isByBlock())
+            k.color = from.color;
+        else if (c.isByColor())
+            k.color = hr::Color::trueColor(c.red(), c.green(), c.blue());
+        else
+            k.color = hr::Color::aci(c.colorIndex());
+        const double own = e->linetypeScale() > 0 && std::isfinite(e->linetypeScale()) ? e->linetypeScale() : 1.0;
+        k.linetypeScale = own;
+        const ZcDbObjectId lt = e->linetypeId();
+        if (lt.isNull() || lt == byLayer_) {
+            k.linetype = layerLinetype;
+        } else if (lt == byBlock_) {
+            k.linetype = from.linetype;
+            k.linetypeScale = own * from.linetypeScale;
+        } else {
+            k.linetype = lt;
+        }
+        return k;
+    }
+
+    /// What a reference (or an entity drawn by a block) passes on to its block's entities.
+    static Inherited inherit(const Look& k) { return {k.color, k.linetype, k.linetypeScale, k.layer}; }
+
+    /// The dash pattern of a linetype at the drawing's and the entity's scale; none for
+    /// continuous lines.
+    hr::Dashes dashes(const Look& k) {
+        if (k.linetype.isNull() || k.linetype == byLayer_ || k.linetype == byBlock_)
+            return {};
+        auto [it, added] = patterns_.try_emplace(k.linetype);
+        if (added) {
+            if (auto* lt = peek<ZcDbLinetypeTableRecord>(k.linetype); lt && lt->numDashes() > 0) {
+                auto pattern = std::make_shared<std::vector<double>>();
+                for (int i = 0; i < lt->numDashes(); ++i)
+                    pattern->push_back(lt->dashLengthAt(i));
+                it->second = std::move(pattern);
+            }
+        }
+        return {it->second, ltscale_ * k.linetypeScale};
+    }
+
     /// Opens a frame for a block placed by `transform` (in the current frame's coordinates).
-    void pushBlock(ZcDbObjectId blockId, const ZcGeMatrix3d& transform, const hr::Color& byBlock,
+    void pushBlock(ZcDbObjectId blockId, const ZcGeMatrix3d& transform, const Inherited& inherited,
                    const ZcDbBlockReference* ref) {
         Frame f;
         f.toWorld = stack_.back().toWorld * transform;
         f.plane = transform2d(f.toWorld);
         f.identity = f.plane == hr::Transform2D{};
-        f.byBlock = byBlock;
+        f.inherited = inherited;
         f.ref = ref;
         if (enterBlock(f, blockId)) {
             stack_.push_back(std::move(f));
@@ -142,7 +229,7 @@ private:
         f.toWorld = at.toWorld;
         f.plane = at.plane;
         f.identity = at.identity;
-        f.byBlock = at.byBlock;
+        f.inherited = at.inherited;
         f.parts = std::move(parts);
         stack_.push_back(std::move(f));
     }
@@ -154,15 +241,23 @@ private:
 
     void add(hr::Primitive p) {
         const Frame& f = stack_.back();
-        if (scene_.items.size() >= limits_.primitives) {
+        if (made_ >= limits_.primitives) {
             stop();
             return;
         }
+        ++made_;
         scene_.items.push_back(f.identity ? std::move(p) : hr::transformed(p, f.plane));
+        if (part_ && scene_.items.size() >= partSize_)
+            handOver();
+    }
+
+    void handOver() {
+        (*part_)(scene_);
+        scene_.items.clear();
     }
 
     void stop() {
-        const bool full = scene_.items.size() >= limits_.primitives;
+        const bool full = made_ >= limits_.primitives;
         if (!stopped_)
             report(L"the picture is incomplete: the drawing's nested blocks make more than " +
                    std::to_wstring(full ? limits_.primitives : limits_.entities) +
@@ -170,20 +265,10 @@ private:
         stopped_ = true;
     }
 
-    hr::Color resolve(const ZcCmColor& c, const hr::Color& layerColor) const {
-        if (c.isByLayer())
-            return layerColor;
-        if (c.isByBlock())
-            return stack_.back().byBlock;
-        if (c.isByColor())
-            return hr::Color::trueColor(c.red(), c.green(), c.blue());
-        return hr::Color::aci(c.colorIndex());
-    }
-
     void entity(const ZcDbEntity* e);
-    void leader(const ZcDbLeader* leader, const hr::Color& color);
+    void leader(const ZcDbLeader* leader, const Look& look);
     void hatch(const ZcDbHatch* hatch, const hr::Color& color);
-    void graphics(const EntityGraphics& g, const hr::Color& color);
+    void graphics(const EntityGraphics& g, const Look& look);
 
     hr::Scene& scene_;
     std::vector<std::wstring>* problems_;
@@ -191,18 +276,26 @@ private:
     std::vector<Frame> stack_;
     BlockPath path_;
     std::unordered_set<ZcDbObjectId> reportedCycles_;
+    std::size_t made_;  ///< primitives made (the scene holds them unless it is handed over in parts)
+    std::size_t partSize_ = 0;
+    const std::function<void(hr::Scene&)>* part_ = nullptr;
     std::size_t visits_ = 0;
     bool stopped_ = false;
+    ZcDbObjectId layerZero_, byLayer_, byBlock_;
+    double ltscale_ = 1;
+    std::unordered_map<ZcDbObjectId, std::shared_ptr<const std::vector<double>>> patterns_;
 };
 
-void SceneBuilder::leader(const ZcDbLeader* leader, const hr::Color& color) {
+void SceneBuilder::leader(const ZcDbLeader* leader, const Look& look) {
     int n = leader->numVertices();
     if (n == 0)
         return;
+    const hr::Color color = look.color;
     hr::PolylinePrim line;
     for (int i = 0; i < n; ++i)
         line.vertices.push_back({xy(leader->vertexAt(i)), 0, 0, 0});
     line.color = color;
+    line.dashes = dashes(look);
     add(line);
     if (!leader->hasArrowHead() || n < 2)
         return;
@@ -214,7 +307,7 @@ void SceneBuilder::leader(const ZcDbLeader* leader, const hr::Color& color) {
     if (!leader->dimldrblk().isNull()) {
         ZcGeMatrix3d t = ZcGeMatrix3d::translation(ZcGeVector3d(tip.x, tip.y, 0)) *
                          ZcGeMatrix3d::rotation(angle, ZcGeVector3d::kZAxis) * ZcGeMatrix3d::scaling(size);
-        pushBlock(leader->dimldrblk(), t, color, nullptr);
+        pushBlock(leader->dimldrblk(), t, inherit(look), nullptr);
         return;
     }
     // The default arrow: a closed filled triangle.
@@ -287,14 +380,22 @@ void SceneBuilder::hatch(const ZcDbHatch* hatch, const hr::Color& color) {
     }
 }
 
-void SceneBuilder::graphics(const EntityGraphics& g, const hr::Color& color) {
+void SceneBuilder::graphics(const EntityGraphics& g, const Look& look) {
+    const hr::Dashes pattern = dashes(look);
     for (const hr::Primitive& p : g.primitives) {
         hr::Primitive q = p;
-        std::visit([&](auto& prim) { prim.color = color; }, q);
+        std::visit(
+            [&](auto& prim) {
+                if (!prim.color.isBackground)  // a mask keeps the background's colour
+                    prim.color = look.color;
+                if constexpr (requires { prim.dashes; })
+                    prim.dashes = pattern;
+            },
+            q);
         add(std::move(q));
     }
     for (const EntityGraphics::BlockDrawing& b : g.blocks)
-        pushBlock(b.block, b.transform, color, nullptr);
+        pushBlock(b.block, b.transform, inherit(look), nullptr);
 }
 
 void SceneBuilder::entity(const ZcDbEntity* e) {
@@ -304,15 +405,20 @@ void SceneBuilder::entity(const ZcDbEntity* e) {
         stop();
         return;
     }
-    hr::Color layerColor;
-    if (!layerShown(e, &layerColor))
+    const Look k = look(e);
+    auto* ref = ZcDbBlockReference::cast(e);
+    // A reference on a layer that is off still shows what its block holds on other layers;
+    // its layer-0 entities take the off layer and hide themselves.
+    if (k.layerFrozen || (k.layerOff && !ref))
         return;
-    hr::Color color = resolve(e->color(), layerColor);
+    const hr::Color color = k.color;
 
-    if (auto* line = ZcDbLine::cast(e)) {
-        add(hr::LinePrim{xy(line->startPoint()), xy(line->endPoint()), 0, color});
+    if (ref) {
+        pushBlock(ref->blockTableRecord(), ref->blockTransform(), inherit(k), ref);
+    } else if (auto* line = ZcDbLine::cast(e)) {
+        add(hr::LinePrim{xy(line->startPoint()), xy(line->endPoint()), 0, color, dashes(k)});
     } else if (auto* circle = ZcDbCircle::cast(e)) {
-        add(hr::CirclePrim{xy(circle->center()), circle->radius(), color});
+        add(hr::CirclePrim{xy(circle->center()), circle->radius(), color, dashes(k)});
     } else if (auto* arc = ZcDbArc::cast(e)) {
         ZcGePoint3d a, b;
         arc->getStartPoint(a);
@@ -323,7 +429,7 @@ void SceneBuilder::entity(const ZcDbEntity* e) {
             std::swap(a0, a1);
         if (a1 <= a0)
             a1 += 2.0 * ZcGe::kPi;
-        add(hr::ArcPrim{xy(c), arc->radius(), a0, a1, color});
+        add(hr::ArcPrim{xy(c), arc->radius(), a0, a1, color, dashes(k)});
     } else if (auto* point = ZcDbPoint::cast(e)) {
         add(hr::PointPrim{xy(point->position()), color});
     } else if (auto* solid = ZcDbSolid::cast(e)) {
@@ -350,6 +456,8 @@ void SceneBuilder::entity(const ZcDbEntity* e) {
         }
         prim.closed = pline->isClosed();
         prim.color = color;
+        prim.dashes = dashes(k);
+        prim.continuousPattern = pline->isLinetypeGenerationOn();
         add(prim);
     } else if (auto* h = ZcDbHatch::cast(e)) {
         hatch(h, color);
@@ -387,13 +495,11 @@ void SceneBuilder::entity(const ZcDbEntity* e) {
         for (void* p : exploded)
             parts.emplace_back(static_cast<ZcDbEntity*>(p));
         pushParts(std::move(parts));
-    } else if (auto* ref = ZcDbBlockReference::cast(e)) {
-        pushBlock(ref->blockTableRecord(), ref->blockTransform(), color, ref);
     } else if (auto* l = ZcDbLeader::cast(e)) {
-        leader(l, color);
+        leader(l, k);
     } else if (auto* unknown = UnknownEntity::cast(e)) {
         if (const EntityGraphics* g = unknown->graphics())
-            graphics(*g, color);
+            graphics(*g, k);
     }
 }
 
@@ -406,6 +512,17 @@ hr::Scene blockScene(ZcDbObjectId blockRecord, std::vector<std::wstring>* proble
         return scene;
     SceneBuilder(scene, problems, limits).run(blockRecord, block->isLayout());
     return scene;
+}
+
+void blockSceneInParts(ZcDbObjectId blockRecord, std::size_t partSize, const std::function<void(hr::Scene&)>& part,
+                       std::vector<std::wstring>* problems, const SceneLimits& limits) {
+    auto* block = peek<ZcDbBlockTableRecord>(blockRecord);
+    if (!block)
+        return;
+    hr::Scene scene;
+    SceneBuilder builder(scene, problems, limits);
+    builder.inParts(partSize, &part);
+    builder.run(blockRecord, block->isLayout());
 }
 
 void appendEntity(hr::Scene& scene, const ZcDbEntity* entity) { SceneBuilder(scene, nullptr, {}).runEntity(entity); }

@@ -4,11 +4,13 @@
 // ellipse or spline edges. Everything is projected on the XY plane, as a plan shows it.
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <numbers>
 #include <optional>
 
 #include "DwgIo.h"
 #include "host/render/Hatch.h"
+#include "host/render/Render.h"
 #include "zcdbents.h"
 
 namespace host::dwgio {
@@ -224,16 +226,711 @@ void spline(const Groups& g, host::db::EntityGraphics& out) {
     std::vector<P3> points =
         control.empty() ? throughPoints(fit, g.point(12), g.point(13))
                         : evaluateSpline(static_cast<int>(g.number(71, 3)), control, g.numbers(40), g.numbers(41));
-    if (points.size() >= 2) out.primitives.push_back(polyline(points, (flags & 1) && control.empty()));
+    if (points.size() < 2) return;
+    hr::PolylinePrim curve = polyline(points, (flags & 1) && control.empty());
+    curve.continuousPattern = true;  // one curve: its dashes run on over the points
+    out.primitives.push_back(std::move(curve));
 }
 
-void dimension(const Groups& g, const std::function<ZcDbObjectId(const std::string&)>& blockNamed,
-               host::db::EntityGraphics& out) {
-    ZcDbObjectId block = blockNamed(g.text(2));
-    if (block.isNull()) return;
+// ---- dimensions drawn from their definition points -----------------------------------
+
+hr::Point2 operator+(hr::Point2 a, hr::Point2 b) { return {a.x + b.x, a.y + b.y}; }
+hr::Point2 operator-(hr::Point2 a, hr::Point2 b) { return {a.x - b.x, a.y - b.y}; }
+hr::Point2 operator*(hr::Point2 a, double k) { return {a.x * k, a.y * k}; }
+double dot(hr::Point2 a, hr::Point2 b) { return a.x * b.x + a.y * b.y; }
+double length(hr::Point2 a) { return std::hypot(a.x, a.y); }
+hr::Point2 unit(hr::Point2 a) {
+    const double l = length(a);
+    return l > 0 ? a * (1 / l) : hr::Point2{1, 0};
+}
+hr::Point2 direction(double angle) { return {std::cos(angle), std::sin(angle)}; }
+
+/// The dimension variables a dimension is drawn with: its own overrides, else its style's
+/// record, else the drawing's header, else the metric defaults.
+class DimVars {
+public:
+    DimVars(const dxf::Entity& e, const Groups& g, const dxf::Document* doc) : e_(e), doc_(doc) {
+        if (doc) style_ = doc->tables.dimstyles.find(g.text(3));
+        if (doc && !style_) style_ = doc->tables.dimstyles.find("Standard");  // a style the file lacks
+    }
+    double number(int code, const char* header, double fallback) const {
+        if (auto t = dimOverride(e_, code))
+            if (auto v = t->toDouble(); v && std::isfinite(*v)) return *v;
+        if (style_)
+            for (const dxf::ExtraTag& t : style_->extra)
+                if (t.tag.code == code)
+                    if (auto v = t.tag.toDouble(); v && std::isfinite(*v)) return *v;
+        if (doc_)
+            if (auto v = doc_->header.real(header); v && std::isfinite(*v)) return *v;
+        return fallback;
+    }
+
+private:
+    const dxf::Entity& e_;
+    const dxf::Document* doc_;
+    const dxf::RawRecord* style_ = nullptr;
+};
+
+/// A dimension's look: sizes in drawing units (already times DIMSCALE).
+struct DimLook {
+    double arrow = 2.5, tick = 0, extOffset = 0.625, extBeyond = 1.25, text = 2.5, gap = 0.625;
+    int decimals = 2, angleDecimals = 0;
+    int zeros = 0, angleZeros = 0;  ///< suppression: DIMZIN 4 leading, 8 trailing; DIMAZIN 1, 2
+    char separator = '.';
+    double linearFactor = 1;
+};
+
+DimLook dimLook(const DimVars& v) {
+    DimLook k;
+    double scale = v.number(40, "$DIMSCALE", 1);
+    if (!(scale > 0)) scale = 1;
+    auto size = [&](int code, const char* header, double fallback) {
+        const double x = v.number(code, header, fallback);
+        return x >= 0 && x < 1e12 ? x * scale : fallback * scale;
+    };
+    k.arrow = size(41, "$DIMASZ", 2.5);
+    k.tick = size(142, "$DIMTSZ", 0);
+    k.extOffset = size(42, "$DIMEXO", 0.625);
+    k.extBeyond = size(44, "$DIMEXE", 1.25);
+    k.text = size(140, "$DIMTXT", 2.5);
+    k.gap = std::fabs(v.number(147, "$DIMGAP", 0.625)) * scale;
+    k.decimals = static_cast<int>(std::clamp(v.number(271, "$DIMDEC", 2), 0.0, 8.0));
+    k.angleDecimals = static_cast<int>(std::clamp(v.number(179, "$DIMADEC", 0), 0.0, 8.0));
+    k.zeros = static_cast<int>(std::clamp(v.number(78, "$DIMZIN", 8), 0.0, 15.0));
+    k.angleZeros = static_cast<int>(std::clamp(v.number(79, "$DIMAZIN", 0), 0.0, 3.0));
+    const double sep = v.number(278, "$DIMDSEP", '.');
+    k.separator = sep >= 32 && sep < 127 ? static_cast<char>(sep) : '.';
+    k.linearFactor = v.number(144, "$DIMLFAC", 1);
+    return k;
+}
+
+/// A measurement as the dimension shows it: `decimals` places, leading and trailing zeros
+/// suppressed as `leadingZeros` and `trailingZeros` ask, the style's decimal separator.
+std::string measurement(double value, int decimals, char separator, bool leadingZeros, bool trailingZeros) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.*f", decimals, value);
+    std::string s = buf;
+    if (s.find_first_not_of("-0.") == std::string::npos && s[0] == '-') s.erase(0, 1);  // no "-0"
+    if (!trailingZeros && s.find('.') != std::string::npos) {
+        s.erase(s.find_last_not_of('0') + 1);
+        if (s.back() == '.') s.pop_back();
+    }
+    if (!leadingZeros && s.rfind("0.", 0) == 0) s.erase(0, 1);
+    if (!leadingZeros && s.rfind("-0.", 0) == 0) s.erase(1, 1);
+    if (separator != '.')
+        for (char& c : s)
+            if (c == '.') c = separator;
+    return s;
+}
+
+class DimDrawer {
+public:
+    DimDrawer(const DimLook& look, host::db::EntityGraphics& out) : k_(look), out_(out) {}
+
+    void line(hr::Point2 a, hr::Point2 b) {
+        if (std::isfinite(a.x) && std::isfinite(a.y) && std::isfinite(b.x) && std::isfinite(b.y))
+            out_.primitives.push_back(hr::LinePrim{a, b, 0, {}});
+    }
+    void arc(hr::Point2 c, double r, double from, double to) {
+        if (std::isfinite(c.x) && std::isfinite(c.y) && std::isfinite(r))
+            out_.primitives.push_back(hr::ArcPrim{c, r, from, to, {}});
+    }
+    /// An extension line from the measured point towards the dimension line point, with
+    /// the style's offset from the object and extension beyond the dimension line.
+    void extension(hr::Point2 from, hr::Point2 to) {
+        const hr::Point2 d = to - from;
+        if (!(length(d) > k_.extOffset)) return;
+        const hr::Point2 u = unit(d);
+        line(from + u * k_.extOffset, to + u * k_.extBeyond);
+    }
+    /// An arrowhead with its tip at `tip`, pointing along `dir`: a closed filled arrow,
+    /// or an oblique tick when the style sets a tick size.
+    void arrow(hr::Point2 tip, hr::Point2 dir) {
+        dir = unit(dir);
+        const hr::Point2 n{-dir.y, dir.x};
+        if (k_.tick > 0) {
+            const hr::Point2 slant = unit(dir + n) * k_.tick;
+            line(tip - slant, tip + slant);
+            return;
+        }
+        if (!(k_.arrow > 0)) return;
+        hr::FillPrim fill;
+        const hr::Point2 back = tip - dir * k_.arrow;
+        fill.loops.push_back({{tip, back + n * (k_.arrow / 6), back - n * (k_.arrow / 6)}, {}});
+        out_.primitives.push_back(std::move(fill));
+    }
+    /// A dimension line between two points with arrows at both ends pointing outwards;
+    /// arrows outside, pointing in, when the line is too short for both.
+    void dimensionLine(hr::Point2 a, hr::Point2 b) {
+        const hr::Point2 d = unit(b - a);
+        line(a, b);
+        const double room = k_.tick > 0 ? 0 : 2 * k_.arrow;
+        if (length(b - a) >= room) {
+            arrow(a, d * -1);
+            arrow(b, d);
+        } else {
+            line(a - d * (2 * k_.arrow), a);
+            line(b, b + d * (2 * k_.arrow));
+            arrow(a, d);
+            arrow(b, d * -1);
+        }
+    }
+    /// The text, centred on `at`, turned by `angle` so that it reads from the left or below.
+    void text(const std::string& value, hr::Point2 at, double angle) {
+        if (value.empty() || !(k_.text > 0)) return;
+        angle = std::remainder(angle, 2 * kPi);
+        if (angle > kPi / 2 + 1e-9) angle -= kPi;
+        if (angle <= -kPi / 2 + 1e-9) angle += kPi;
+        hr::MTextPrim t;
+        t.text = hr::mtextToPlain(value);
+        t.location = at;
+        t.height = k_.text;
+        t.rotation = angle;
+        t.attachment = 5;
+        out_.primitives.push_back(std::move(t));
+    }
+
+private:
+    const DimLook& k_;
+    host::db::EntityGraphics& out_;
+};
+
+/// The text a dimension shows: group 1 overrides ("<>" stands for the measurement, a
+/// single space shows nothing), else the measurement.
+std::string dimensionText(const Groups& g, const std::string& measured) {
+    const std::string own = g.text(1);
+    if (own.empty()) return measured;
+    if (own == " ") return {};
+    std::string out = own;
+    if (auto at = out.find("<>"); at != std::string::npos) out.replace(at, 2, measured);
+    return out;
+}
+
+/// The side of the ray pair (from the vertex) that holds `through`: start and sweep of the
+/// counter-clockwise arc between the two rays' directions a and b (radians).
+std::pair<double, double> sectorHolding(double a, double b, double through) {
+    auto ccw = [](double from, double to) {
+        double d = std::fmod(to - from, 2 * kPi);
+        return d < 0 ? d + 2 * kPi : d;
+    };
+    if (ccw(a, through) <= ccw(a, b)) return {a, ccw(a, b)};
+    return {b, ccw(b, a)};
+}
+
+/// An angular dimension: the arc of radius r about c from `start` sweeping `sweep` with its
+/// arrows, and extension lines from the measured lines' ends (`reachStart`/`reachEnd` from
+/// c along each ray) out to the arc.
+void angularDimension(DimDrawer& draw, hr::Point2 c, double start, double sweep, double r, double reachStart,
+                      double reachEnd) {
+    if (!(r > 0) || !(sweep > 0) || !(sweep < 2 * kPi)) return;
+    draw.arc(c, r, start, start + sweep);
+    const hr::Point2 a = c + direction(start) * r, b = c + direction(start + sweep) * r;
+    if (reachStart < r) draw.extension(c + direction(start) * reachStart, a);
+    if (reachEnd < r) draw.extension(c + direction(start + sweep) * reachEnd, b);
+    draw.arrow(a, direction(start - kPi / 2));
+    draw.arrow(b, direction(start + sweep + kPi / 2));
+}
+
+/// Where two lines (a point and a direction each) meet; nothing for parallel lines.
+std::optional<hr::Point2> meet(hr::Point2 p, hr::Point2 d, hr::Point2 q, hr::Point2 e) {
+    const double den = d.x * e.y - d.y * e.x;
+    if (std::fabs(den) < 1e-12 * length(d) * length(e)) return std::nullopt;
+    const double t = ((q.x - p.x) * e.y - (q.y - p.y) * e.x) / den;
+    return p + d * t;
+}
+
+/// A dimension whose block the file does not hold (programs may leave it to the reader):
+/// drawn from its definition points as its type asks, with its style's sizes.
+void dimensionFromPoints(const dxf::Entity& e, const Groups& g, const dxf::Document* doc,
+                         host::db::EntityGraphics& out) {
+    const DimLook k = dimLook(DimVars(e, g, doc));
+    DimDrawer draw(k, out);
+    auto pt = [&](int code) -> std::optional<hr::Point2> {
+        auto p = g.point(code);
+        if (!p || !finite(*p)) return std::nullopt;
+        return xy(*p);
+    };
+    const int flags = static_cast<int>(g.number(70, 0));
+    const auto def = pt(10), textAt = pt(11), p13 = pt(13), p14 = pt(14), p15 = pt(15), p16 = pt(16);
+    auto linearText = [&](double value) {
+        return measurement(value * k.linearFactor, k.decimals, k.separator, !(k.zeros & 4), !(k.zeros & 8));
+    };
+    auto angleText = [&](double radians) {
+        return measurement(radians * 180 / kPi, k.angleDecimals, k.separator, !(k.angleZeros & 1),
+                           !(k.angleZeros & 2)) +
+               "%%d";
+    };
+    auto place = [&](const std::string& value, hr::Point2 fallback, double angle) {
+        const double own = g.number(53, 0) * kPi / 180;
+        draw.text(value, textAt.value_or(fallback), own != 0 && std::isfinite(own) ? own : angle);
+    };
+    switch (flags & 7) {
+    case 0:    // rotated, horizontal, vertical
+    case 1: {  // aligned
+        if (!def || !p13 || !p14) return;
+        const hr::Point2 d = (flags & 7) == 1 ? unit(*p14 - *p13) : direction(g.number(50, 0) * kPi / 180);
+        const hr::Point2 q1 = *def + d * dot(*p13 - *def, d), q2 = *def + d * dot(*p14 - *def, d);
+        draw.extension(*p13, q1);
+        draw.extension(*p14, q2);
+        draw.dimensionLine(q1, q2);
+        const hr::Point2 up{-d.y, d.x};
+        place(dimensionText(g, linearText(std::fabs(dot(*p14 - *p13, d)))), (q1 + q2) * 0.5 + up * (k.gap + k.text / 2),
+              std::atan2(d.y, d.x));
+        return;
+    }
+    case 2: {  // angular between two lines: 13-14 and 10-15, the arc through 16
+        if (!def || !p13 || !p14 || !p15 || !p16) return;
+        const auto c = meet(*p13, *p14 - *p13, *p15, *def - *p15);
+        if (!c) return;
+        auto farEnd = [&](hr::Point2 a, hr::Point2 b) { return length(a - *c) > length(b - *c) ? a : b; };
+        const hr::Point2 e1 = farEnd(*p13, *p14), e2 = farEnd(*p15, *def);
+        const double a1 = std::atan2(e1.y - c->y, e1.x - c->x), a2 = std::atan2(e2.y - c->y, e2.x - c->x);
+        const double through = std::atan2(p16->y - c->y, p16->x - c->x);
+        // Of the four sectors the lines make, the one that holds the arc point.
+        double start = 0, sweep = 0;
+        for (double s1 : {a1, a1 + kPi})
+            for (double s2 : {a2, a2 + kPi}) {
+                auto [from, span] = sectorHolding(s1, s2, through);
+                if (span < kPi && (sweep == 0 || span < sweep)) {
+                    double rel = std::fmod(through - from, 2 * kPi);
+                    if (rel < 0) rel += 2 * kPi;
+                    if (rel <= span) {
+                        start = from;
+                        sweep = span;
+                    }
+                }
+            }
+        const double r = length(*p16 - *c);
+        auto reach = [&](double angle) {
+            double best = 0;
+            for (hr::Point2 p : {*p13, *p14, *p15, *def})
+                if (std::fabs(std::remainder(std::atan2(p.y - c->y, p.x - c->x) - angle, 2 * kPi)) < 1e-6)
+                    best = std::max(best, length(p - *c));
+            return best;
+        };
+        angularDimension(draw, *c, start, sweep, r, reach(start), reach(start + sweep));
+        const std::string value = angleText(sweep);
+        const double mid = start + sweep / 2;
+        place(dimensionText(g, value), *c + direction(mid) * (r + k.gap + k.text / 2), mid - kPi / 2);
+        return;
+    }
+    case 5: {  // angular by three points: vertex 15, ends 13 and 14, the arc through 10
+        if (!def || !p13 || !p14 || !p15) return;
+        const hr::Point2 c = *p15;
+        const double a1 = std::atan2(p13->y - c.y, p13->x - c.x), a2 = std::atan2(p14->y - c.y, p14->x - c.x);
+        auto [start, sweep] = sectorHolding(a1, a2, std::atan2(def->y - c.y, def->x - c.x));
+        const double r = length(*def - c);
+        const bool fromFirst = std::fabs(std::remainder(start - a1, 2 * kPi)) < 1e-9;
+        angularDimension(draw, c, start, sweep, r, length((fromFirst ? *p13 : *p14) - c),
+                         length((fromFirst ? *p14 : *p13) - c));
+        const std::string value = angleText(sweep);
+        const double mid = start + sweep / 2;
+        place(dimensionText(g, value), c + direction(mid) * (r + k.gap + k.text / 2), mid - kPi / 2);
+        return;
+    }
+    case 3: {  // diameter: 15 and 10 on the circle, opposite
+        if (!def || !p15) return;
+        draw.dimensionLine(*p15, *def);
+        const hr::Point2 d = unit(*def - *p15);
+        place(dimensionText(g, "%%c" + linearText(length(*def - *p15))),
+              (*p15 + *def) * 0.5 + hr::Point2{-d.y, d.x} * (k.gap + k.text / 2), std::atan2(d.y, d.x));
+        return;
+    }
+    case 4: {  // radius: centre 10, 15 on the curve
+        if (!def || !p15) return;
+        const hr::Point2 d = unit(*p15 - *def);
+        // From the text (or the centre) to the curve, the arrow on the curve.
+        const hr::Point2 from = textAt && length(*textAt - *def) > length(*p15 - *def) ? *textAt : *def;
+        draw.line(from, *p15);
+        draw.arrow(*p15, length(*textAt - *def) > length(*p15 - *def) && textAt ? d * -1 : d);
+        place(dimensionText(g, "R" + linearText(length(*p15 - *def))),
+              (*def + *p15) * 0.5 + hr::Point2{-d.y, d.x} * (k.gap + k.text / 2), std::atan2(d.y, d.x));
+        return;
+    }
+    case 6: {  // ordinate: feature 13, leader end 14, origin 10; 64 measures along X
+        if (!def || !p13 || !p14) return;
+        const bool alongX = flags & 64;
+        const hr::Point2 u = alongX ? hr::Point2{0, 1} : hr::Point2{1, 0};  // the leader's way
+        const hr::Point2 start = *p13 + u * (dot(*p14 - *p13, u) >= 0 ? k.extOffset : -k.extOffset);
+        // Straight out from the feature, a jog halfway, then on to the leader's end.
+        const double half = dot(*p14 - *p13, u) / 2;
+        const hr::Point2 knee1 = *p13 + u * half * 0.9, knee2 = *p14 - u * (half * 0.1);
+        draw.line(start, knee1);
+        draw.line(knee1, knee2);
+        draw.line(knee2, *p14);
+        const double value = alongX ? p13->x - def->x : p13->y - def->y;
+        place(dimensionText(g, linearText(std::fabs(value))), *p14 + u * (k.text), alongX ? kPi / 2 : 0);
+        return;
+    }
+    default: return;
+    }
+}
+
+void dimension(const dxf::Entity& e, const Groups& g, const std::function<ZcDbObjectId(const std::string&)>& blockNamed,
+               const dxf::Document* doc, host::db::EntityGraphics& out) {
+    ZcDbObjectId block = g.text(2).empty() ? ZcDbObjectId() : blockNamed(g.text(2));
+    if (block.isNull()) {
+        if (e.type == "DIMENSION") dimensionFromPoints(e, g, doc, out);
+        return;
+    }
     const P3 at = g.point(12).value_or(P3{});
     out.blocks.push_back(
         {block, finite(at) ? ZcGeMatrix3d::translation(ZcGeVector3d(at.x, at.y, at.z)) : ZcGeMatrix3d::kIdentity});
+}
+
+// ---- images, masks, multilines, leaders with content, tolerance frames ---------------
+
+/// The raw object of the OBJECTS section with this handle.
+const dxf::RawObject* objectWithHandle(const dxf::Document* doc, const std::string& handle) {
+    if (!doc || handle.empty()) return nullptr;
+    for (const dxf::RawObject& o : doc->objects)
+        if (dxf::sameName(o.handle(), handle)) return &o;
+    return nullptr;
+}
+
+/// IMAGE and WIPEOUT: the clip boundary (14, in pixels from the image's top left corner;
+/// two points make a rectangle), else the image's frame, mapped by the pixel vectors 11/12
+/// from the corner 10.
+std::vector<hr::Point2> imageOutline(const Groups& g) {
+    auto at = g.point(10), u = g.point(11), v = g.point(12), size = g.point(13);
+    if (!at || !u || !v || !finite(*at) || !finite(*u) || !finite(*v)) return {};
+    const double h = size && finite(*size) ? size->y : 1, w = size && finite(*size) ? size->x : 1;
+    auto map = [&](double px, double py) { return xy(*at + *u * (px + 0.5) + *v * (h - py - 0.5)); };
+    std::vector<P3> clip = g.points(14);
+    const bool clipped = static_cast<int>(g.number(280, 1)) != 0 && clip.size() >= 2;
+    std::vector<hr::Point2> out;
+    if (!clipped || clip.size() > kMaxMeshItems) {
+        for (auto [px, py] : {std::pair{-0.5, -0.5}, {w - 0.5, -0.5}, {w - 0.5, h - 0.5}, {-0.5, h - 0.5}})
+            out.push_back(map(px, py));
+    } else if (clip.size() == 2) {
+        const P3 a = clip[0], b = clip[1];
+        for (auto [px, py] : {std::pair{a.x, a.y}, {b.x, a.y}, {b.x, b.y}, {a.x, b.y}}) out.push_back(map(px, py));
+    } else {
+        for (const P3& p : clip) out.push_back(map(p.x, p.y));
+        if (out.size() > 1 && out.front() == out.back()) out.pop_back();
+    }
+    return out;
+}
+
+/// An image shows its frame (the picture itself is not drawn); a wipeout masks its area with
+/// the background, over what was drawn before it.
+void image(const Groups& g, bool wipeout, host::db::EntityGraphics& out) {
+    std::vector<hr::Point2> outline = imageOutline(g);
+    if (outline.size() < 2) return;
+    for (const hr::Point2& p : outline)
+        if (!std::isfinite(p.x) || !std::isfinite(p.y)) return;
+    if (wipeout) {
+        hr::FillPrim fill;
+        fill.loops.push_back({std::move(outline), {}});
+        fill.color = hr::Color::background();
+        out.primitives.push_back(std::move(fill));
+        return;
+    }
+    hr::PolylinePrim frame;
+    for (const hr::Point2& p : outline) frame.vertices.push_back({p, 0, 0, 0});
+    frame.closed = true;
+    out.primitives.push_back(std::move(frame));
+}
+
+/// MLINE: each element of the style as a line through the vertices, offset along each
+/// vertex's mitre by the element's first parameter; end caps as the style asks.
+void mline(const Groups& g, const dxf::Document* doc, host::db::EntityGraphics& out) {
+    struct Vertex {
+        P3 p, miter;
+        std::vector<double> offsets;  // one per element
+    };
+    std::vector<Vertex> vertices;
+    int parametersLeft = 0;
+    bool firstParameter = false;
+    for (const dxf::Tag* t : g.tags()) {
+        const double v = t->toDouble().value_or(0);
+        switch (t->code) {
+        case 11:
+            if (vertices.size() >= kMaxMeshItems) return;
+            vertices.push_back({{v, 0, 0}, {}, {}});
+            break;
+        case 21:
+            if (!vertices.empty()) vertices.back().p.y = v;
+            break;
+        case 31:
+            if (!vertices.empty()) vertices.back().p.z = v;
+            break;
+        case 13:
+            if (!vertices.empty()) vertices.back().miter.x = v;
+            break;
+        case 23:
+            if (!vertices.empty()) vertices.back().miter.y = v;
+            break;
+        case 33:
+            if (!vertices.empty()) vertices.back().miter.z = v;
+            break;
+        case 74:
+            parametersLeft = static_cast<int>(v);
+            firstParameter = true;
+            if (!vertices.empty() && parametersLeft == 0) vertices.back().offsets.push_back(0);
+            break;
+        case 41:
+            if (!vertices.empty() && parametersLeft > 0) {
+                if (firstParameter) vertices.back().offsets.push_back(v);
+                firstParameter = false;
+                --parametersLeft;
+            }
+            break;
+        default: break;
+        }
+    }
+    if (vertices.size() < 2) return;
+    const int flags = static_cast<int>(g.number(71, 0));
+    const bool closed = flags & 2;
+    std::size_t elements = vertices.front().offsets.size();
+    for (const Vertex& v : vertices) elements = std::min(elements, v.offsets.size());
+    auto point = [&](const Vertex& v, std::size_t e) { return v.p + v.miter * v.offsets[e]; };
+    for (std::size_t e = 0; e < elements; ++e) {
+        std::vector<P3> line;
+        for (const Vertex& v : vertices) line.push_back(point(v, e));
+        out.primitives.push_back(polyline(line, closed));
+    }
+    // Caps join the outermost elements at the ends (style flags 16 start, 256 end).
+    const dxf::RawObject* style = objectWithHandle(doc, g.text(340));
+    int styleFlags = 0;
+    if (style)
+        for (const dxf::Tag& t : style->tags)
+            if (t.code == 70) {
+                styleFlags = t.toInt().value_or(0);
+                break;
+            }
+    if (closed || elements < 2) return;
+    std::size_t lo = 0, hi = 0;
+    for (std::size_t e = 1; e < elements; ++e) {
+        if (vertices.front().offsets[e] < vertices.front().offsets[lo]) lo = e;
+        if (vertices.front().offsets[e] > vertices.front().offsets[hi]) hi = e;
+    }
+    if ((styleFlags & 16) && !(flags & 4)) addEdge(out, point(vertices.front(), lo), point(vertices.front(), hi));
+    if ((styleFlags & 256) && !(flags & 8)) addEdge(out, point(vertices.back(), lo), point(vertices.back(), hi));
+}
+
+/// A closed filled arrowhead with its tip at `tip`, coming from `from`.
+void arrowHead(host::db::EntityGraphics& out, hr::Point2 tip, hr::Point2 from, double size) {
+    hr::Point2 d{tip.x - from.x, tip.y - from.y};
+    const double l = std::hypot(d.x, d.y);
+    if (!(l > 0) || !(size > 0) || !std::isfinite(size)) return;
+    d = {d.x / l, d.y / l};
+    const hr::Point2 n{-d.y, d.x}, back{tip.x - d.x * size, tip.y - d.y * size};
+    hr::FillPrim fill;
+    fill.loops.push_back(
+        {{tip, {back.x + n.x * size / 6, back.y + n.y * size / 6}, {back.x - n.x * size / 6, back.y - n.y * size / 6}},
+         {}});
+    out.primitives.push_back(std::move(fill));
+}
+
+/// MULTILEADER: each leader's lines with an arrow at their start and the dogleg, and the
+/// content: its text, or its block placed where the file says.
+void multileader(const Groups& g, const dxf::Document* doc,
+                 const std::function<ZcDbObjectId(const std::string&)>& blockNamed, host::db::EntityGraphics& out) {
+    enum class In { Top, Context, Leader, Line } in = In::Top;
+    double arrow = -1, topArrow = 4, textHeight = 4, textRotation = 0, textWidth = 0, blockRotation = 0;
+    int attachment = 1, content = 0;
+    std::string text, blockHandle;
+    bool hasText = false, hasBlock = false;
+    P3 textAt, blockAt, blockScale{1, 1, 1}, last, dogleg;
+    double doglegLength = 0;
+    bool hasLast = false;
+    std::vector<P3> line;
+    auto endLine = [&] {
+        std::vector<P3> pts = line;
+        if (hasLast) pts.push_back(last);
+        if (pts.size() >= 2) {
+            out.primitives.push_back(polyline(pts, false));
+            arrowHead(out, xy(pts[0]), xy(pts[1]), arrow >= 0 ? arrow : topArrow);
+        }
+        line.clear();
+    };
+    auto endLeader = [&] {
+        if (hasLast && doglegLength > 0 && finite(dogleg)) addEdge(out, last, last + dogleg * doglegLength);
+        hasLast = false;
+        doglegLength = 0;
+    };
+    for (const dxf::Tag* t : g.tags()) {
+        const double v = t->toDouble().value_or(0);
+        const int c = t->code;
+        if (c == 300) in = In::Context;
+        else if (c == 301) in = In::Top;
+        else if (c == 302) in = In::Leader;
+        else if (c == 303) {
+            endLeader();
+            in = In::Context;
+        } else if (c == 304 && in == In::Leader) {
+            in = In::Line;
+        } else if (c == 305 && in == In::Line) {
+            endLine();
+            in = In::Leader;
+        }
+        switch (in) {
+        case In::Context:
+            if (c == 41) textHeight = v;  // sizes in the context are already scaled
+            else if (c == 140) arrow = v;
+            else if (c == 304) text = t->value;
+            else if (c == 290 && !hasText && !hasBlock) hasText = v != 0;
+            else if (c == 296) hasBlock = v != 0;
+            else if (c == 12) textAt.x = v;
+            else if (c == 22) textAt.y = v;
+            else if (c == 32) textAt.z = v;
+            else if (c == 42) textRotation = v;
+            else if (c == 43) textWidth = v;
+            else if (c == 171) attachment = static_cast<int>(v);
+            else if (c == 341) blockHandle = t->value;
+            else if (c == 15) blockAt.x = v;
+            else if (c == 25) blockAt.y = v;
+            else if (c == 35) blockAt.z = v;
+            else if (c == 16) blockScale.x = v;
+            else if (c == 26) blockScale.y = v;
+            else if (c == 36) blockScale.z = v;
+            else if (c == 46) blockRotation = v;
+            break;
+        case In::Leader:
+            if (c == 10) {
+                last.x = v;
+                hasLast = true;
+            } else if (c == 20) last.y = v;
+            else if (c == 30) last.z = v;
+            else if (c == 11) dogleg.x = v;
+            else if (c == 21) dogleg.y = v;
+            else if (c == 31) dogleg.z = v;
+            else if (c == 40) doglegLength = v;
+            break;
+        case In::Line:
+            if (c == 10 && line.size() < kMaxMeshItems) line.push_back({v, 0, 0});
+            else if (c == 20 && !line.empty()) line.back().y = v;
+            else if (c == 30 && !line.empty()) line.back().z = v;
+            break;
+        case In::Top:  // the entity's own groups after the context: content kind, arrow size
+            if (c == 172) content = static_cast<int>(v);
+            else if (c == 42) topArrow = v;
+            else if (c == 344 && blockHandle.empty()) blockHandle = t->value;
+            break;
+        }
+    }
+    if (content == 0) content = hasBlock ? 1 : hasText ? 2 : 0;
+    if (content == 2 && !text.empty() && finite(textAt) && textHeight > 0) {
+        hr::MTextPrim m;
+        m.text = hr::mtextToPlain(text);
+        m.location = xy(textAt);
+        m.height = textHeight;
+        m.rotation = std::isfinite(textRotation) ? textRotation : 0;
+        m.referenceWidth = textWidth > 0 && std::isfinite(textWidth) ? textWidth : 0;
+        m.attachment = std::clamp(attachment, 1, 9);
+        out.primitives.push_back(std::move(m));
+    } else if (content == 1 && doc && finite(blockAt) && finite(blockScale)) {
+        for (const dxf::BlockRecord& r : doc->tables.blockRecords.records)
+            if (dxf::sameName(r.handle, blockHandle)) {
+                const ZcDbObjectId block = blockNamed(r.name);
+                if (block.isNull()) break;
+                ZcDbBlockReference ref;
+                ref.setBlockTableRecord(block);
+                ref.setPosition(ZcGePoint3d(blockAt.x, blockAt.y, blockAt.z));
+                ref.setScaleFactors(ZcGeScale3d(blockScale.x, blockScale.y, blockScale.z));
+                ref.setRotation(std::isfinite(blockRotation) ? blockRotation : 0);
+                out.blocks.push_back({block, ref.blockTransform()});
+                break;
+            }
+    }
+}
+
+/// The geometric-tolerance symbols of the GDT font, by the letter that stands for them, as
+/// UTF-8 characters the drawing font holds (the nearest look-alike where it lacks the sign).
+std::string gdtSymbol(char letter) {
+    switch (letter) {
+    case 'a': return "\u2220";    // angularity
+    case 'b': return "\u22A5";    // perpendicularity
+    case 'c': return "\u23E5";    // flatness
+    case 'd': return "\u25E0";    // profile of a surface
+    case 'e': return "\u25CB";    // circularity
+    case 'f': return "\u2225";    // parallelism
+    case 'g': return "/\u25CB/";  // cylindricity
+    case 'h': return "\u2197";    // circular run-out
+    case 'i': return "\u2261";    // symmetry
+    case 'j': return "\u2295";    // position
+    case 'k': return "\u25E0";    // profile of a line
+    case 'l': return "(L)";       // least material
+    case 'm': return "(M)";       // maximum material
+    case 'n': return "\u00D8";    // diameter
+    case 'p': return "(P)";       // projected tolerance zone
+    case 'r': return "\u25CE";    // concentricity
+    case 's': return "(S)";       // regardless of feature size
+    case 't': return "\u21D7";    // total run-out
+    case 'u': return "\u2014";    // straightness
+    default: return std::string(1, letter);
+    }
+}
+
+/// One box's text of a tolerance: {\Fgdt;x} groups become their symbols, other codes go.
+std::string toleranceText(std::string_view raw) {
+    std::string out;
+    for (std::size_t i = 0; i < raw.size();) {
+        if (raw.compare(i, 7, "{\\Fgdt;") == 0 || raw.compare(i, 7, "{\\fgdt;") == 0) {
+            i += 7;
+            while (i < raw.size() && raw[i] != '}') out += gdtSymbol(raw[i++]);
+            if (i < raw.size()) ++i;
+            continue;
+        }
+        out += raw[i++];
+    }
+    return hr::decodeTextCodes(hr::mtextToPlain(out));
+}
+
+/// TOLERANCE: rows of boxes (rows split by ^J, boxes by %%v) with their texts, at 10 along
+/// the direction 11, sized by the style's text height and gap.
+void tolerance(const dxf::Entity& e, const Groups& g, const dxf::Document* doc, host::db::EntityGraphics& out) {
+    auto at = g.point(10);
+    if (!at || !finite(*at)) return;
+    P3 dir = g.point(11).value_or(P3{1, 0, 0});
+    if (!finite(dir) || (dir.x == 0 && dir.y == 0)) dir = {1, 0, 0};
+    const double angle = std::atan2(dir.y, dir.x);
+    const DimLook k = dimLook(DimVars(e, g, doc));
+    const double h = k.text, rowHeight = 2 * k.text, pad = std::max(k.gap, h / 4);
+    if (!(h > 0)) return;
+    const hr::Transform2D place = hr::Transform2D::rotation(angle).then(hr::Transform2D::translation(at->x, at->y));
+    auto edge = [&](double x0, double y0, double x1, double y1) {
+        out.primitives.push_back(hr::LinePrim{place.apply({x0, y0}), place.apply({x1, y1}), 0, {}});
+    };
+    std::string all = g.text(1);
+    for (std::size_t pos; (pos = all.find("^J")) != std::string::npos;) all.replace(pos, 2, "\n");
+    std::size_t rowStart = 0;
+    for (int row = 0; rowStart <= all.size() && row < 100; ++row) {
+        std::size_t rowEnd = all.find('\n', rowStart);
+        if (rowEnd == std::string::npos) rowEnd = all.size();
+        const std::string rowText = all.substr(rowStart, rowEnd - rowStart);
+        rowStart = rowEnd + 1;
+        // The first row is centred on the insertion point; rows go downwards.
+        const double top = rowHeight / 2 - row * rowHeight, bottom = top - rowHeight;
+        double x = 0;
+        std::size_t boxStart = 0;
+        bool any = false;
+        while (boxStart <= rowText.size()) {
+            std::size_t boxEnd = rowText.find("%%v", boxStart);
+            if (boxEnd == std::string::npos) boxEnd = rowText.size();
+            const std::string value = toleranceText(rowText.substr(boxStart, boxEnd - boxStart));
+            boxStart = boxEnd + 3;
+            if (value.find_first_not_of(' ') == std::string::npos) continue;
+            hr::TextPrim t;
+            t.text = value;
+            t.height = h;
+            const hr::Extents ink = hr::textExtents(t);
+            const double width = (ink.valid ? ink.width() : h) + 2 * pad;
+            t.halign = 1;
+            t.valign = 2;
+            t.insert = t.align = {x + width / 2, (top + bottom) / 2};
+            t.transform = place;
+            out.primitives.push_back(std::move(t));
+            if (!any) edge(x, top, x, bottom);
+            edge(x, top, x + width, top);
+            edge(x, bottom, x + width, bottom);
+            edge(x + width, top, x + width, bottom);
+            x += width;
+            any = true;
+        }
+        if (rowEnd >= all.size()) break;
+    }
 }
 
 /// TRACE: corners 1, 2, 4, 3 around, as a 2D solid's.
@@ -553,7 +1250,8 @@ std::vector<hr::PatternLine> patternLines(const std::vector<dxf::Tag>& tags) {
 }
 
 host::db::EntityGraphics entityGraphics(const dxf::Entity& e,
-                                        const std::function<ZcDbObjectId(const std::string&)>& blockNamed) {
+                                        const std::function<ZcDbObjectId(const std::string&)>& blockNamed,
+                                        const dxf::Document* doc) {
     host::db::EntityGraphics out;
     if (auto* d = e.get<dxf::Hatch>()) {
         hatch(*d, out);
@@ -568,13 +1266,18 @@ host::db::EntityGraphics entityGraphics(const dxf::Entity& e,
     if (type == "ELLIPSE") ellipse(g, out);
     else if (type == "SPLINE") spline(g, out);
     else if (type == "DIMENSION" || type == "ARC_DIMENSION" || type == "LARGE_RADIAL_DIMENSION")
-        dimension(g, blockNamed, out);
+        dimension(e, g, blockNamed, doc, out);
     else if (type == "TRACE") trace(g, out);
     else if (type == "3DFACE") face(g, out);
     else if (type == "XLINE") ray(g, true, out);
     else if (type == "RAY") ray(g, false, out);
     else if (type == "POLYLINE") heavyPolyline(e, g, out);
     else if (type == "MESH") mesh(g, out);
+    else if (type == "IMAGE") image(g, false, out);
+    else if (type == "WIPEOUT") image(g, true, out);
+    else if (type == "MLINE") mline(g, doc, out);
+    else if (type == "MULTILEADER" || type == "MLEADER") multileader(g, doc, blockNamed, out);
+    else if (type == "TOLERANCE") tolerance(e, g, doc, out);
     return out;
 }
 

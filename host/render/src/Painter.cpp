@@ -20,6 +20,8 @@ constexpr std::size_t kBatchLimit = 20000;
 constexpr double kMaxGlyphSize = 4096;
 // Most segments one curve is cut into.
 constexpr double kMaxArcSegments = 100000;
+// A dash pattern shorter than this (device units) is drawn solid: its dashes would merge.
+constexpr double kMinDashPeriod = 3;
 
 double cross(Point2 a, Point2 b) { return a.x * b.y - a.y * b.x; }
 Point2 sub(Point2 a, Point2 b) { return {a.x - b.x, a.y - b.y}; }
@@ -298,6 +300,92 @@ void Painter::strokePoints(const std::vector<Point2>& pts, Rgb color) {
   penValid_ = false;
 }
 
+void Painter::strokeDashed(const std::vector<Point2>& pts, const Dashes& dashes, Rgb color) {
+  if (!dashes || pts.size() < 2) {
+    strokePoints(pts, color);
+    return;
+  }
+  std::vector<double> pattern;
+  double period = 0;
+  bool gaps = false;
+  for (double v : *dashes.pattern) {
+    pattern.push_back(v * dashes.scale * view_.s);
+    period += std::fabs(pattern.back());
+    gaps = gaps || pattern.back() < 0;
+  }
+  double total = 0;
+  for (std::size_t i = 1; i < pts.size(); ++i)
+    total += std::hypot(pts[i].x - pts[i - 1].x, pts[i].y - pts[i - 1].y);
+  // Without gaps, too fine to see, or a curve shorter than one pattern: solid, as CAD
+  // programs draw them.
+  if (!gaps || !(period >= kMinDashPeriod) || !finite(period) || !finite(total) || total < period) {
+    strokePoints(pts, color);
+    return;
+  }
+  std::size_t element = 0;
+  double left = std::fabs(pattern[0]);  // of the current element
+  std::vector<Point2> dash;             // the dash being drawn
+  auto endDash = [&] {
+    if (dash.size() >= 2) strokePoints(dash, color);
+    dash.clear();
+  };
+  auto nextElement = [&] {
+    element = (element + 1) % pattern.size();
+    left = std::fabs(pattern[element]);
+  };
+  // Moves along the pattern without drawing; whole periods change nothing.
+  auto skip = [&](double distance) {
+    endDash();
+    if (distance > left + period) distance = left + std::fmod(distance - left, period);
+    while (distance >= left) {
+      distance -= left;
+      nextElement();
+    }
+    left -= distance;
+  };
+  for (std::size_t i = 1; i < pts.size(); ++i) {
+    const Point2 a = pts[i - 1], b = pts[i];
+    const double len = std::hypot(b.x - a.x, b.y - a.y);
+    if (!(len > 0)) continue;
+    Point2 c0 = a, c1 = b;
+    if (!clipSegment(c0, c1, visible_)) {
+      skip(len);
+      continue;
+    }
+    // Within the picture, distances are measured from where the segment enters it.
+    const double s0 = std::hypot(c0.x - a.x, c0.y - a.y), s1 = std::hypot(c1.x - a.x, c1.y - a.y);
+    const double span = std::hypot(c1.x - c0.x, c1.y - c0.y);
+    if (s0 > 0) skip(s0);
+    auto at = [&](double u) {
+      return span > 0 ? Point2{c0.x + (c1.x - c0.x) * u / span, c0.y + (c1.y - c0.y) * u / span}
+                      : c0;
+    };
+    double s = 0;
+    while (s < span) {
+      const double v = pattern[element];
+      if (v == 0) {  // a dot: a stroke as long as the line is wide, so that it shows
+        const Point2 p = at(s), d = mul(sub(c1, c0), opt_.hairline / 2 / span);
+        strokePoints({sub(p, d), add(p, d)}, color);
+        nextElement();
+        continue;
+      }
+      const double step = std::min(left, span - s);
+      if (v > 0) {
+        if (dash.empty()) dash.push_back(at(s));
+        dash.push_back(at(s + step));
+      }
+      s += step;
+      left -= step;
+      if (left <= 0) {
+        if (v > 0) endDash();
+        nextElement();
+      }
+    }
+    if (s1 < len) skip(len - s1);
+  }
+  endDash();
+}
+
 void Painter::addLoop(std::vector<Point2> pts, bool normalize) {
   for (Point2 p : pts) {
     if (!finite(p)) return;
@@ -343,7 +431,7 @@ void Painter::drawOne(const LinePrim& l, Rgb color) {
     drawOne(pl, color);
     return;
   }
-  strokePoints({dev(l.a), dev(l.b)}, color);
+  strokeDashed({dev(l.a), dev(l.b)}, l.dashes, color);
 }
 
 Painter::Band Painter::band(Point2 p0, Point2 p1, double bulge, double w0, double w1) const {
@@ -424,6 +512,10 @@ void Painter::drawOne(const PolylinePrim& pl, Rgb color) {
   }
   const std::size_t segments = pl.closed ? n : n - 1;
   std::vector<Point2> thin;
+  auto strokeThin = [&] {
+    strokeDashed(thin, pl.dashes, color);
+    thin.clear();
+  };
   std::vector<Band> bands(segments);
   for (std::size_t i = 0; i < segments; ++i) {
     const auto& a = v[i];
@@ -431,10 +523,7 @@ void Painter::drawOne(const PolylinePrim& pl, Rgb color) {
     double w0 = std::max(0.0, a.startWidth), w1 = std::max(0.0, a.endWidth);
     if (pl.constantWidth > 0) w0 = w1 = pl.constantWidth;
     if (std::max(w0, w1) * view_.s > opt_.hairline) {
-      if (!thin.empty()) {
-        strokePoints(thin, color);
-        thin.clear();
-      }
+      if (!thin.empty()) strokeThin();
       bands[i] = band(a.p, b.p, a.bulge, w0, w1);
       if (bands[i].ok) fillUnion(bands[i].outline, color);
       if (i > 0 && bands[i - 1].ok && bands[i].ok) join(bands[i - 1], bands[i], dev(a.p), color);
@@ -442,8 +531,9 @@ void Painter::drawOne(const PolylinePrim& pl, Rgb color) {
     }
     if (thin.empty()) thin.push_back(dev(a.p));
     appendSegment(thin, a.p, b.p, a.bulge);
+    if (pl.dashes && !pl.continuousPattern) strokeThin();  // each segment starts the pattern
   }
-  if (!thin.empty()) strokePoints(thin, color);
+  if (!thin.empty()) strokeThin();
   if (pl.closed && segments > 1 && bands.back().ok && bands.front().ok)
     join(bands.back(), bands.front(), dev(v[0].p), color);
 }
@@ -454,7 +544,7 @@ void Painter::drawOne(const CirclePrim& c, Rgb color) {
   const double r = c.radius * view_.s;
   std::vector<Point2> pts;
   for (double a : arcAngles(d, r, 0, kTwoPi)) pts.push_back(arcPoint(d, r, a));
-  strokePoints(pts, color);
+  strokeDashed(pts, c.dashes, color);
 }
 
 void Painter::drawOne(const ArcPrim& a, Rgb color) {
@@ -464,7 +554,7 @@ void Painter::drawOne(const ArcPrim& a, Rgb color) {
   std::vector<Point2> pts;
   for (double t : arcAngles(d, r, a.startAngle, arcSweep(a.startAngle, a.endAngle)))
     pts.push_back(arcPoint(d, r, t));
-  strokePoints(pts, color);
+  strokeDashed(pts, a.dashes, color);
 }
 
 void Painter::drawOne(const EllipsePrim& e, Rgb color) {
@@ -484,7 +574,7 @@ void Painter::drawOne(const EllipsePrim& e, Rgb color) {
     const double t = e.startParam + sweep * i / n;
     pts.push_back(add(c, add(mul(u, std::cos(t)), mul(v, std::sin(t)))));
   }
-  strokePoints(pts, color);
+  strokeDashed(pts, e.dashes, color);
 }
 
 void Painter::drawOne(const FillPrim& f, Rgb color) {

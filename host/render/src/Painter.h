@@ -60,6 +60,8 @@ class Painter {
   void join(const Band& prev, const Band& next, Point2 vertex, Rgb color);
 
   void strokePoints(const std::vector<Point2>& pts, Rgb color);
+  /// Strokes device points with a linetype's dashes (solid when it has none).
+  void strokeDashed(const std::vector<Point2>& pts, const Dashes& dashes, Rgb color);
   void addLoop(std::vector<Point2> pts, bool normalize);
   void fillUnion(std::vector<Point2> pts, Rgb color);
 

@@ -72,6 +72,7 @@ int nearestAci(Rgb c) {
 }
 
 Rgb resolveColor(const Color& c, Rgb background) {
+  if (c.isBackground) return background;
   if (c.isTrueColor) return c.rgb;
   if (c.index == 7 || c.index < 1 || c.index > 255) {
     const int luma = 299 * background.r + 587 * background.g + 114 * background.b;

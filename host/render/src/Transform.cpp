@@ -55,11 +55,17 @@ struct Mapper {
   double k;       // length factor
   double mirror;  // -1 when the map reverses orientation
 
+  Dashes scaled(Dashes d) const {
+    d.scale *= k;
+    return d;
+  }
+
   Primitive operator()(const LinePrim& l) const {
     LinePrim r = l;
     r.a = m.apply(l.a);
     r.b = m.apply(l.b);
     r.width = l.width * k;
+    r.dashes.scale *= k;
     return r;
   }
   Primitive operator()(const PolylinePrim& p) const {
@@ -72,6 +78,7 @@ struct Mapper {
       v.bulge *= mirror;
     }
     r.constantWidth = p.constantWidth * k;
+    r.dashes.scale *= k;
     return r;
   }
   Primitive operator()(const CirclePrim& c) const {
@@ -79,6 +86,7 @@ struct Mapper {
       CirclePrim r = c;
       r.center = m.apply(c.center);
       r.radius = c.radius * k;
+      r.dashes.scale *= k;
       return r;
     }
     return EllipsePrim{m.apply(c.center),
@@ -86,7 +94,8 @@ struct Mapper {
                        m.applyVector({0, c.radius}),
                        0,
                        0,
-                       c.color};
+                       c.color,
+                       scaled(c.dashes)};
   }
   Primitive operator()(const ArcPrim& a) const {
     if (similar) {
@@ -102,18 +111,21 @@ struct Mapper {
         r.startAngle = turn - a.endAngle;
         r.endAngle = turn - a.startAngle;
       }
+      r.dashes.scale *= k;
       return r;
     }
     const double sweep = detail::arcSweep(a.startAngle, a.endAngle);
     return EllipsePrim{
         m.apply(a.center), m.applyVector({a.radius, 0}), m.applyVector({0, a.radius}),
-        a.startAngle,      a.startAngle + sweep,         a.color};
+        a.startAngle,      a.startAngle + sweep,         a.color,
+        scaled(a.dashes)};
   }
   Primitive operator()(const EllipsePrim& e) const {
     EllipsePrim r = e;
     r.center = m.apply(e.center);
     r.u = m.applyVector(e.u);
     r.v = m.applyVector(e.v);
+    r.dashes.scale *= k;
     return r;
   }
   Primitive operator()(const FillPrim& f) const {

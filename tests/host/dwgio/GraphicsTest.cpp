@@ -5,6 +5,8 @@
 
 #include <cmath>
 #include <filesystem>
+#include <iostream>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -191,6 +193,221 @@ TEST(GraphicsTest, RealDrawingsShowTheirCurvesAndPatterns) {
         const std::string name = std::filesystem::path(c.file).stem().string();
         EXPECT_EQ(hr::renderPng(scene, outputDir() + "/" + name + ".png"), hr::Status::Ok);
     }
+}
+
+}  // namespace
+
+namespace {
+
+/// The scenes of model space's entities, by kind (a kept entity by its file type).
+std::map<std::wstring, std::vector<hr::Scene>> scenesByKind(ZcDbDatabase& db) {
+    std::map<std::wstring, std::vector<hr::Scene>> byKind;
+    auto* model = ZcDbBlockTableRecord::cast(host::db::peekObject(db.modelSpaceId()));
+    for (ZcDbObjectId id : model->entityIds()) {
+        auto* e = ZcDbEntity::cast(host::db::peekObject(id));
+        const auto* kept = host::db::UnknownEntity::cast(e);
+        hr::Scene scene;
+        host::db::appendEntity(scene, e);
+        byKind[kept ? kept->typeName() : e->isA()->name()].push_back(std::move(scene));
+    }
+    return byKind;
+}
+
+std::vector<std::string> textsOf(const hr::Scene& scene) {
+    std::vector<std::string> out;
+    for (const auto* t : all<hr::MTextPrim>(scene)) out.push_back(t->text);
+    for (const auto* t : all<hr::TextPrim>(scene)) out.push_back(t->text);
+    return out;
+}
+
+/// Renders `scene` into a picture of `width` x `height`, writes it to the test output as
+/// `name`.png and compares it with data/`name`_reference.png.
+void expectLooksAsItsReference(const hr::Scene& scene, const std::string& name, int width, int height) {
+    hr::RenderOptions options;
+    options.width = width;
+    options.height = height;
+    auto image = hr::renderImage(scene, options);
+    ASSERT_TRUE(image);
+    const std::string written = outputDir() + "/" + name + ".png";
+    ASSERT_EQ(hr::writePng(written, *image), hr::Status::Ok);
+    const std::string referencePath = dataFile(name + "_reference.png");
+    auto reference = picture_test::reference(referencePath, *image);
+    ASSERT_TRUE(reference) << "no reference picture " << referencePath;
+    EXPECT_LE(picture_test::differentShare(*image, *reference), 0.01) << "see " << written;
+}
+
+std::vector<double> patternOf(const hr::Dashes& d) { return d ? *d.pattern : std::vector<double>{}; }
+
+TEST(GraphicsTest, LinetypesComeFromTheEntityItsLayerOrItsReference) {
+    // LTSCALE 2; DASHED 0.5/-0.25, DOT 0/-0.25, DASHDOT 0.5/-0.25/0/-0.25; layer HIDDEN
+    // (colour 5) is DASHED, RED (colour 1) DASHDOT, GREEN (3) continuous.
+    auto db = open(dataFile("linetypes.dxf"));
+    const hr::Scene scene = host::db::blockScene(db->modelSpaceId());
+    const std::vector<double> dashed{0.5, -0.25}, dot{0, -0.25}, dashDot{0.5, -0.25, 0, -0.25}, solid;
+    auto lineAt = [&](double y) -> const hr::LinePrim* {
+        for (const auto* l : all<hr::LinePrim>(scene))
+            if (l->a == (hr::Point2{0, y})) return l;
+        return nullptr;
+    };
+    struct LineCase {
+        double y;
+        std::vector<double> pattern;
+        double scale;
+        hr::Color color;
+    };
+    const LineCase lines[] = {
+        {0, dashed, 2, hr::Color::aci(7)},  // its own linetype at LTSCALE
+        {1, dot, 4, hr::Color::aci(7)},     // times its own linetype scale
+        {2, dashed, 2, hr::Color::aci(5)},  // by layer
+        {3, dashed, 2, hr::Color::aci(7)},  // shorter than its pattern: the painter draws it solid
+    };
+    for (const LineCase& c : lines) {
+        const hr::LinePrim* l = lineAt(c.y);
+        ASSERT_TRUE(l) << c.y;
+        EXPECT_EQ(patternOf(l->dashes), c.pattern) << c.y;
+        EXPECT_DOUBLE_EQ(l->dashes.scale, c.scale) << c.y;
+        EXPECT_EQ(l->color, c.color) << c.y;
+    }
+    ASSERT_EQ(all<hr::EllipsePrim>(scene).size(), 1u);  // a kept entity takes its linetype too
+    EXPECT_EQ(patternOf(all<hr::EllipsePrim>(scene)[0]->dashes), dashed);
+    EXPECT_EQ(patternOf(all<hr::ArcPrim>(scene)[0]->dashes), dashed);
+
+    // Polylines: the spline's curve and the polyline with linetype generation run their
+    // pattern on over the vertices; the other polyline starts it at each vertex.
+    std::map<std::string, const hr::PolylinePrim*> polylines;
+    for (const auto* p : all<hr::PolylinePrim>(scene)) {
+        const hr::Point2 first = p->vertices.front().p;
+        if (first == (hr::Point2{30, 0})) polylines["spline"] = p;
+        if (first == (hr::Point2{0, 6})) polylines["per vertex"] = p;
+        if (first == (hr::Point2{0, 8})) polylines["generated"] = p;
+    }
+    ASSERT_EQ(polylines.size(), 3u);
+    EXPECT_TRUE(polylines["spline"]->continuousPattern);
+    EXPECT_FALSE(polylines["per vertex"]->continuousPattern);
+    EXPECT_TRUE(polylines["generated"]->continuousPattern);
+    EXPECT_EQ(patternOf(polylines["generated"]->dashes), dashed);
+
+    // Block SIGN: a square on layer 0 by layer, a diagonal by block, a circle on GREEN;
+    // OUTER holds SIGN by block. Layer-0 entities take the reference's layer (colour,
+    // linetype, a layer that is off), by-block ones the reference's colour and linetype,
+    // nested; a reference on a frozen layer hides all.
+    struct RefCase {
+        double x;  ///< where the reference is
+        bool square;
+        hr::Color squareColor;
+        std::vector<double> squarePattern;
+        bool diagonal;
+        hr::Color diagonalColor;
+        std::vector<double> diagonalPattern;
+        bool circle;
+    };
+    const RefCase refs[] = {
+        {12, true, hr::Color::aci(1), dashDot, true, hr::Color::aci(6), dashed, true},  // on RED, colour 6, DASHED
+        {18, true, hr::Color::aci(5), dashed, true, hr::Color::aci(2), dot, true},      // OUTER on HIDDEN, 2, DOT
+        {24, false, {}, solid, false, {}, solid, true},                                 // on a layer that is off
+        {30, false, {}, solid, false, {}, solid, false},                                // on a frozen layer
+    };
+    for (const RefCase& c : refs) {
+        const hr::PolylinePrim* square = nullptr;
+        const hr::LinePrim* diagonal = nullptr;
+        bool circle = false;
+        for (const auto* p : all<hr::PolylinePrim>(scene))
+            if (p->closed && p->vertices.front().p == (hr::Point2{c.x, 6})) square = p;
+        for (const auto* l : all<hr::LinePrim>(scene))
+            if (l->a == (hr::Point2{c.x, 6})) diagonal = l;
+        for (const auto* k : all<hr::CirclePrim>(scene))
+            circle = circle || (k->center == (hr::Point2{c.x + 2, 8}) && k->color == hr::Color::aci(3) && !k->dashes);
+        EXPECT_EQ(circle, c.circle) << c.x;
+        ASSERT_EQ(square != nullptr, c.square) << c.x;
+        ASSERT_EQ(diagonal != nullptr, c.diagonal) << c.x;
+        if (!c.square) continue;
+        EXPECT_EQ(square->color, c.squareColor) << c.x;
+        EXPECT_EQ(patternOf(square->dashes), c.squarePattern) << c.x;
+        EXPECT_EQ(diagonal->color, c.diagonalColor) << c.x;
+        EXPECT_EQ(patternOf(diagonal->dashes), c.diagonalPattern) << c.x;
+    }
+    expectLooksAsItsReference(scene, "linetypes", 400, 300);
+}
+
+TEST(GraphicsTest, AnnotationsAreDrawnFromTheirDefinitions) {
+    // Dimensions without their blocks (style Standard: text and arrows 2.5), a tolerance
+    // frame, a multiline, a multileader with text, an image and a wipeout over a red line.
+    auto db = open(dataFile("annotations.dxf"));
+    auto byKind = scenesByKind(*db);
+    const auto& dimensions = byKind[L"DIMENSION"];
+    ASSERT_EQ(dimensions.size(), 6u);
+    struct DimCase {
+        const char* text;
+        std::size_t lines, arrows;
+    };
+    const DimCase dims[] = {
+        {"30", 3, 2},   // horizontal: two extension lines and the dimension line
+        {"25", 3, 2},   // aligned
+        {"20", 3, 2},   // vertical
+        {"R10", 1, 1},  // radius: centre to curve, one arrow
+        {"\xE2\x8C\x80"
+         "20",
+         1, 2},                // diameter across
+        {"45\xC2\xB0", 0, 2},  // angular: an arc between lines that reach past it
+    };
+    for (std::size_t i = 0; i < std::size(dims); ++i) {
+        EXPECT_EQ(textsOf(dimensions[i]), std::vector<std::string>{dims[i].text}) << i;
+        EXPECT_EQ(all<hr::LinePrim>(dimensions[i]).size(), dims[i].lines) << i;
+        EXPECT_EQ(all<hr::FillPrim>(dimensions[i]).size(), dims[i].arrows) << i;
+    }
+    ASSERT_EQ(all<hr::ArcPrim>(dimensions[5]).size(), 1u);
+    EXPECT_NEAR(all<hr::ArcPrim>(dimensions[5])[0]->radius, std::hypot(20, 10), 1e-9);
+    // The horizontal one: its dimension line at y = 10 from 0 to 30, the measurement above it.
+    auto line = all<hr::LinePrim>(dimensions[0])[2];
+    EXPECT_EQ(line->a, (hr::Point2{0, 10}));
+    EXPECT_EQ(line->b, (hr::Point2{30, 10}));
+    EXPECT_GT(all<hr::MTextPrim>(dimensions[0])[0]->location.y, 10);
+
+    // Tolerance: three boxes (10 edges) around the position sign, "Ø0.1" and the datum.
+    const hr::Scene& tolerance = byKind[L"TOLERANCE"].at(0);
+    EXPECT_EQ(textsOf(tolerance), (std::vector<std::string>{"\xE2\x8A\x95",
+                                                            "\xC3\x98"
+                                                            "0.1",
+                                                            "A"}));
+    EXPECT_EQ(all<hr::LinePrim>(tolerance).size(), 10u);
+    // Multiline of the standard style at scale 2: two elements 2 apart.
+    auto elements = all<hr::PolylinePrim>(byKind[L"MLINE"].at(0));
+    ASSERT_EQ(elements.size(), 2u);
+    EXPECT_NEAR(std::fabs(elements[0]->vertices[0].p.y - elements[1]->vertices[0].p.y), 2, 1e-9);
+    // Multileader: leader line, landing, arrow, text.
+    const hr::Scene& leader = byKind[L"MULTILEADER"].at(0);
+    EXPECT_EQ(textsOf(leader), std::vector<std::string>{"EXIT"});
+    EXPECT_EQ(all<hr::FillPrim>(leader).size(), 1u);
+    EXPECT_EQ(all<hr::PolylinePrim>(leader).size(), 1u);
+    // Image: its frame, 16 x 8 from (80, -80).
+    auto frame = all<hr::PolylinePrim>(byKind[L"IMAGE"].at(0));
+    ASSERT_EQ(frame.size(), 1u);
+    hr::Extents box;
+    for (const auto& v : frame[0]->vertices) box.add(v.p);
+    EXPECT_NEAR(box.minX, 80, 1e-9);
+    EXPECT_NEAR(box.maxX, 96, 1e-9);
+    EXPECT_NEAR(box.minY, -80, 1e-9);
+    EXPECT_NEAR(box.maxY, -72, 1e-9);
+    // Wipeout: its area in the background colour, over the red line drawn before it.
+    const hr::Scene plan = host::db::blockScene(db->modelSpaceId());
+    hr::RenderOptions options;
+    options.width = 300;
+    options.height = 80;
+    hr::Extents view;
+    view.add({80, -104});
+    view.add({110, -96});
+    options.view = view;
+    auto image = hr::renderImage(plan, options);
+    ASSERT_TRUE(image);
+    auto redAt = [&](int x) {
+        for (int y = 0; y < image->height; ++y)
+            if (image->pixels[(static_cast<std::size_t>(y) * image->width + x) * image->channels] > 128) return true;
+        return false;
+    };
+    EXPECT_TRUE(redAt(50));    // x = 85
+    EXPECT_FALSE(redAt(150));  // x = 95, under the wipeout
+    EXPECT_TRUE(redAt(250));   // x = 105
+    expectLooksAsItsReference(plan, "annotations", 400, 300);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <variant>
 #include <vector>
@@ -26,21 +27,25 @@ Rgb aciToRgb(int index);
 /// index wins a tie). Entry 0 is black.
 int nearestAci(Rgb c);
 
-/// A drawing colour: an ACI index or a true colour.
+/// A drawing colour: an ACI index or a true colour, or the picture's background (what
+/// masks out what lies below, whatever the background is).
 struct Color {
   bool isTrueColor = false;
   int index = 7;  ///< ACI 1..255 when !isTrueColor
   Rgb rgb;        ///< when isTrueColor
+  bool isBackground = false;
 
   static Color aci(int i) { return Color{false, i, {}}; }
   static Color trueColor(std::uint8_t r, std::uint8_t g, std::uint8_t b) {
     return Color{true, 7, {r, g, b}};
   }
+  static Color background() { return Color{false, 7, {}, true}; }
   friend bool operator==(const Color&, const Color&) = default;
 };
 
 /// The colour a primitive is drawn with on `background`: ACI 7 is white on dark
-/// backgrounds and black on light ones; other indices come from the palette.
+/// backgrounds and black on light ones; other indices come from the palette; the
+/// background colour is `background`.
 Rgb resolveColor(const Color& c, Rgb background);
 
 struct Point2 {
@@ -83,11 +88,22 @@ struct Extents {
   double height() const { return valid ? maxY - minY : 0.0; }
 };
 
+/// A linetype's dash pattern: element lengths (positive a dash, negative a gap, zero a dot)
+/// times `scale` in world units, repeated from the start of the curve. One pattern is shared
+/// by every primitive drawn with its linetype; no pattern (or one without gaps) is solid.
+struct Dashes {
+  std::shared_ptr<const std::vector<double>> pattern;
+  double scale = 1;
+
+  explicit operator bool() const { return pattern && !pattern->empty(); }
+};
+
 /// A straight line; `width` > 0 draws it as a filled band of that world width.
 struct LinePrim {
   Point2 a, b;
   double width = 0;
   Color color;
+  Dashes dashes = {};
 };
 
 /// A lightweight polyline. Segment i runs from vertex i to vertex i+1 (and, when closed,
@@ -103,12 +119,16 @@ struct PolylinePrim {
   bool closed = false;
   double constantWidth = 0;
   Color color;
+  Dashes dashes = {};
+  /// The pattern runs on over the vertices; otherwise it starts again at each vertex.
+  bool continuousPattern = false;
 };
 
 struct CirclePrim {
   Point2 center;
   double radius = 0;
   Color color;
+  Dashes dashes = {};
 };
 
 /// A circular arc, counter-clockwise from `startAngle` to `endAngle` (radians).
@@ -116,6 +136,7 @@ struct ArcPrim {
   Point2 center;
   double radius = 0, startAngle = 0, endAngle = 0;
   Color color;
+  Dashes dashes = {};
 };
 
 /// An elliptical arc p(t) = center + u cos t + v sin t for t from `startParam` to
@@ -126,6 +147,7 @@ struct EllipsePrim {
   Point2 center, u{1, 0}, v{0, 1};
   double startParam = 0, endParam = 0;
   Color color;
+  Dashes dashes = {};
 };
 
 /// A filled area made of closed loops (a 2D solid, a solid hatch). Segment i of a loop runs
