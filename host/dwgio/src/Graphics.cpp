@@ -566,11 +566,10 @@ void dimensionFromPoints(const dxf::Entity& e, const Groups& g, const dxf::Docum
     }
 }
 
-void dimension(const dxf::Entity& e, const Groups& g, const std::function<ZcDbObjectId(const std::string&)>& blockNamed,
-               const dxf::Document* doc, host::db::EntityGraphics& out) {
-    ZcDbObjectId block = g.text(2).empty() ? ZcDbObjectId() : blockNamed(g.text(2));
+void dimension(const dxf::Entity& e, const Groups& g, const GraphicsLookup& lookup, host::db::EntityGraphics& out) {
+    ZcDbObjectId block = g.text(2).empty() ? ZcDbObjectId() : lookup.blockNamed(g.text(2));
     if (block.isNull()) {
-        if (e.type == "DIMENSION") dimensionFromPoints(e, g, doc, out);
+        if (e.type == "DIMENSION") dimensionFromPoints(e, g, lookup.doc, out);
         return;
     }
     const P3 at = g.point(12).value_or(P3{});
@@ -725,8 +724,7 @@ void arrowHead(host::db::EntityGraphics& out, hr::Point2 tip, hr::Point2 from, d
 
 /// MULTILEADER: each leader's lines with an arrow at their start and the dogleg, and the
 /// content: its text, or its block placed where the file says.
-void multileader(const Groups& g, const dxf::Document* doc,
-                 const std::function<ZcDbObjectId(const std::string&)>& blockNamed, host::db::EntityGraphics& out) {
+void multileader(const Groups& g, const GraphicsLookup& lookup, host::db::EntityGraphics& out) {
     enum class In { Top, Context, Leader, Line } in = In::Top;
     double arrow = -1, topArrow = 4, textHeight = 4, textRotation = 0, textWidth = 0, blockRotation = 0;
     int attachment = 1, content = 0;
@@ -820,19 +818,15 @@ void multileader(const Groups& g, const dxf::Document* doc,
         m.referenceWidth = textWidth > 0 && std::isfinite(textWidth) ? textWidth : 0;
         m.attachment = std::clamp(attachment, 1, 9);
         out.primitives.push_back(std::move(m));
-    } else if (content == 1 && doc && finite(blockAt) && finite(blockScale)) {
-        for (const dxf::BlockRecord& r : doc->tables.blockRecords.records)
-            if (dxf::sameName(r.handle, blockHandle)) {
-                const ZcDbObjectId block = blockNamed(r.name);
-                if (block.isNull()) break;
-                ZcDbBlockReference ref;
-                ref.setBlockTableRecord(block);
-                ref.setPosition(ZcGePoint3d(blockAt.x, blockAt.y, blockAt.z));
-                ref.setScaleFactors(ZcGeScale3d(blockScale.x, blockScale.y, blockScale.z));
-                ref.setRotation(std::isfinite(blockRotation) ? blockRotation : 0);
-                out.blocks.push_back({block, ref.blockTransform()});
-                break;
-            }
+    } else if (content == 1 && finite(blockAt) && finite(blockScale)) {
+        const ZcDbObjectId block = lookup.blockWithHandle(blockHandle);
+        if (block.isNull()) return;
+        ZcDbBlockReference ref;
+        ref.setBlockTableRecord(block);
+        ref.setPosition(ZcGePoint3d(blockAt.x, blockAt.y, blockAt.z));
+        ref.setScaleFactors(ZcGeScale3d(blockScale.x, blockScale.y, blockScale.z));
+        ref.setRotation(std::isfinite(blockRotation) ? blockRotation : 0);
+        out.blocks.push_back({block, ref.blockTransform()});
     }
 }
 
@@ -1249,16 +1243,15 @@ std::vector<hr::PatternLine> patternLines(const std::vector<dxf::Tag>& tags) {
     return lines;
 }
 
-host::db::EntityGraphics entityGraphics(const dxf::Entity& e,
-                                        const std::function<ZcDbObjectId(const std::string&)>& blockNamed,
-                                        const dxf::Document* doc) {
+host::db::EntityGraphics entityGraphics(const dxf::Entity& e, const GraphicsLookup& lookup) {
+    const dxf::Document* doc = lookup.doc;
     host::db::EntityGraphics out;
     if (auto* d = e.get<dxf::Hatch>()) {
         hatch(*d, out);
         return out;
     }
     if (auto* d = e.get<dxf::Insert>()) {
-        if (ZcDbObjectId block = blockNamed(d->name); !block.isNull()) insertArray(*d, block, out);
+        if (ZcDbObjectId block = lookup.blockNamed(d->name); !block.isNull()) insertArray(*d, block, out);
         return out;
     }
     const Groups g(e);
@@ -1266,7 +1259,7 @@ host::db::EntityGraphics entityGraphics(const dxf::Entity& e,
     if (type == "ELLIPSE") ellipse(g, out);
     else if (type == "SPLINE") spline(g, out);
     else if (type == "DIMENSION" || type == "ARC_DIMENSION" || type == "LARGE_RADIAL_DIMENSION")
-        dimension(e, g, blockNamed, doc, out);
+        dimension(e, g, lookup, out);
     else if (type == "TRACE") trace(g, out);
     else if (type == "3DFACE") face(g, out);
     else if (type == "XLINE") ray(g, true, out);
@@ -1276,9 +1269,48 @@ host::db::EntityGraphics entityGraphics(const dxf::Entity& e,
     else if (type == "IMAGE") image(g, false, out);
     else if (type == "WIPEOUT") image(g, true, out);
     else if (type == "MLINE") mline(g, doc, out);
-    else if (type == "MULTILEADER" || type == "MLEADER") multileader(g, doc, blockNamed, out);
+    else if (type == "MULTILEADER" || type == "MLEADER") multileader(g, lookup, out);
     else if (type == "TOLERANCE") tolerance(e, g, doc, out);
     return out;
+}
+
+namespace {
+
+class KeptGraphics final : public host::db::GraphicsMaker {
+public:
+    KeptGraphics(std::weak_ptr<const KeptFile> kept, ZcDbDatabase& db) : kept_(std::move(kept)), db_(db) {}
+
+    host::db::EntityGraphics make(const host::db::UnknownEntity& entity) const override {
+        const std::shared_ptr<const KeptFile> kept = kept_.lock();
+        if (!kept) return {};
+        auto it = kept->rawEntities.find(entity.handle());
+        if (it == kept->rawEntities.end()) return {};
+        GraphicsLookup lookup;
+        lookup.doc = &kept->doc;
+        lookup.blockNamed = [this](const std::string& name) {
+            ZcDbObjectId id;
+            auto* table = ZcDbBlockTable::cast(host::db::peekObject(db_.blockTableId()));
+            if (!table || table->getAt(widen(name).c_str(), id) != Zcad::eOk) return ZcDbObjectId();
+            return id;
+        };
+        lookup.blockWithHandle = [this](const std::string& hex) {
+            ZcDbObjectId id;
+            const std::uint64_t h = parseHandle(hex);
+            if (h == 0 || db_.getZcDbObjectId(id, false, ZcDbHandle(h)) != Zcad::eOk) return ZcDbObjectId();
+            return ZcDbBlockTableRecord::cast(host::db::peekObject(id)) ? id : ZcDbObjectId();
+        };
+        return entityGraphics(it->second, lookup);
+    }
+
+private:
+    std::weak_ptr<const KeptFile> kept_;
+    ZcDbDatabase& db_;  // owns the entities that use this maker
+};
+
+}  // namespace
+
+std::shared_ptr<const host::db::GraphicsMaker> keptGraphicsMaker(std::weak_ptr<const KeptFile> kept, ZcDbDatabase& db) {
+    return std::make_shared<KeptGraphics>(std::move(kept), db);
 }
 
 }  // namespace host::dwgio

@@ -101,7 +101,7 @@ struct Reader {
     std::vector<std::pair<ZcDbObjectId, const dxf::Entity*>> leaders;  // to link at the end
     std::deque<dxf::Entity> leaderSources;                             // the leaders' file entities, kept until then
     std::map<const dxf::Entity*, TableData> tables;                    // ACAD_TABLEs read as tables
-    const dxf::Document* source = nullptr;                             // the file being read
+    std::shared_ptr<const host::db::GraphicsMaker> graphicsMaker = nullptr;  // for entities kept whole
 
     static std::string key(const std::string& name) { return narrow(host::db::foldName(widen(name))); }
 
@@ -446,8 +446,7 @@ struct Reader {
         }
         // Kept whole: the entity is written back from what was read, and drawn from it.
         auto* kept = new host::db::UnknownEntity(widen(src.type));
-        kept->setGraphics(entityGraphics(
-            src, [&](const std::string& name) { return find(blocks, name); }, source));
+        kept->setGraphicsMaker(graphicsMaker);  // drawn from the groups kept below
         return kept;
     }
 
@@ -487,7 +486,6 @@ struct Reader {
     }
 
     Zcad::ErrorStatus run(dxf::Document& doc) {
-        source = &doc;
         dxf::completeStandardRecords(doc);
         // Fresh handles go above everything the file names.
         std::uint64_t seed = parseHandle(doc.header.handSeed());
@@ -710,6 +708,7 @@ struct Reader {
 Zcad::ErrorStatus readDocument(ZcDbDatabase& db, dxf::Document doc) {
     auto kept = std::make_shared<KeptFile>();
     Reader reader{db, *kept, {}, {}, {}, {}, {}, 1, {}, {}, {}};
+    reader.graphicsMaker = keptGraphicsMaker(kept, db);
     Zcad::ErrorStatus es = reader.run(doc);
     if (es != Zcad::eOk) return es;
     // What the database now holds is dropped from the kept document.
