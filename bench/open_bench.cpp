@@ -6,11 +6,13 @@
 //   bench_open --generate FILE MB       writes a drawing of about MB megabytes to FILE
 //   bench_open --once open|save|dime FILE   one open (save: and a save; dime: one libdime
 //                                       read) in this process; prints its peak memory
+//                                       (save: and what the save added to the open drawing)
 #include <benchmark/benchmark.h>
 
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -78,24 +80,50 @@ bool dimeRead(const std::string& path) {
 }
 #endif
 
-/// The peak resident memory of this process in KiB (VmHWM: it starts afresh at exec).
-long peakKib() {
+/// A figure of this process's memory in KiB from /proc/self/status: "VmHWM:" the peak
+/// resident memory (it starts afresh at exec), "VmRSS:" the resident memory now.
+long statusKib(const char* field) {
     std::ifstream status("/proc/self/status");
     std::string line;
     while (std::getline(status, line))
-        if (line.rfind("VmHWM:", 0) == 0)
-            return std::atol(line.c_str() + 6);
+        if (line.rfind(field, 0) == 0)
+            return std::atol(line.c_str() + std::strlen(field));
     return 0;
+}
+long peakKib() { return statusKib("VmHWM:"); }
+
+/// Starts the peak resident memory afresh from what is resident now; false where the
+/// kernel does not allow it.
+bool resetPeak() {
+    std::ofstream clear("/proc/self/clear_refs");
+    clear << "5";
+    clear.flush();
+    return clear.good();
 }
 
 /// One operation in this process; prints its peak memory, and the exit status tells
 /// whether it worked.
 int once(const std::string& what, const std::string& path) {
     bool ok = false;
+    long saveAdded = -1;
     if (what == "open" || what == "save") {
         ZcDbDatabase db(false, true);
-        ok = openDrawing(db, path) && (what == "open" || saveDrawing(db, path + ".saved.dxf"));
-        std::remove((path + ".saved.dxf").c_str());
+        ok = openDrawing(db, path);
+        if (ok && what == "save") {
+            // What the save needs beyond the open drawing: the peak during the save over
+            // what was resident before it.
+            const long before = statusKib("VmRSS:");
+            const long openPeak = peakKib();
+            const bool reset = resetPeak();
+            ok = saveDrawing(db, path + ".saved.dxf");
+            if (reset)
+                saveAdded = peakKib() - before;
+            std::printf("peak_kib %ld\n", std::max(openPeak, peakKib()));
+            if (saveAdded >= 0)
+                std::printf("save_added_kib %ld\n", saveAdded);
+            std::remove((path + ".saved.dxf").c_str());
+            return ok ? 0 : 1;
+        }
     }
 #ifdef TAVRIX_HAVE_LIBDIME
     if (what == "dime")
@@ -105,30 +133,38 @@ int once(const std::string& what, const std::string& path) {
     return ok ? 0 : 1;
 }
 
-/// Peak resident memory in MiB of a fresh process of this program doing `what` once; 0
-/// when it failed.
-double peakMegabytes(const std::string& what, const std::string& path) {
+struct ProcessMemory {
+    double peakMib = 0;        ///< 0 when the process failed
+    double saveAddedMib = -1;  ///< what a save added to the open drawing; -1 when not measured
+};
+
+/// The memory of a fresh process of this program doing `what` once.
+ProcessMemory processMemory(const std::string& what, const std::string& path) {
     const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
     const std::string command = "'" + self + "' --once " + what + " '" + path + "'";
     std::FILE* child = ::popen(command.c_str(), "r");
     if (!child)
-        return 0;
-    long kib = 0;
-    const int read = std::fscanf(child, "peak_kib %ld", &kib);
+        return {};
+    long kib = 0, added = -1;
+    const int read = std::fscanf(child, "peak_kib %ld save_added_kib %ld", &kib, &added);
     const int status = ::pclose(child);
-    if (read != 1 || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
-        return 0;
-    return static_cast<double>(kib) / 1024.0;
+    if (read < 1 || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return {};
+    return {static_cast<double>(kib) / 1024.0, added < 0 ? -1 : static_cast<double>(added) / 1024.0};
 }
 
 void reportMemory(benchmark::State& state, const std::string& what, const std::string& path) {
     const double fileMb = static_cast<double>(std::filesystem::file_size(path)) / (1024.0 * 1024.0);
-    const double peak = peakMegabytes(what, path);
-    if (peak == 0)
+    const ProcessMemory memory = processMemory(what, path);
+    if (memory.peakMib == 0)
         state.SkipWithError(("the " + what + " process failed").c_str());
     state.counters["file_MiB"] = fileMb;
-    state.counters["peak_MiB"] = peak;
-    state.counters["peak_per_file"] = peak / fileMb;
+    state.counters["peak_MiB"] = memory.peakMib;
+    state.counters["peak_per_file"] = memory.peakMib / fileMb;
+    if (memory.saveAddedMib >= 0) {
+        state.counters["save_added_MiB"] = memory.saveAddedMib;
+        state.counters["save_added_per_file"] = memory.saveAddedMib / fileMb;
+    }
 }
 
 void BM_Open(benchmark::State& state) {

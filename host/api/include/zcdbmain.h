@@ -42,6 +42,13 @@ struct RawGroup {
     int code = 0;
     std::wstring value;
 };
+
+/// What only some objects carry, held apart so that the many objects without it stay small.
+struct ObjectExtras {
+    std::vector<XDataItem> xdata;
+    std::vector<RawGroup> unmodelled;
+    bool empty() const { return xdata.empty() && unmodelled.empty(); }
+};
 }  // namespace host::db
 
 typedef ZcArray<void*> ZcDbVoidPtrArray;
@@ -152,8 +159,7 @@ private:
     bool upgraded_ = false;
     int readers_ = 0;
     int notifiers_ = 0;
-    std::vector<host::db::XDataItem> xdata_;
-    std::vector<host::db::RawGroup> unmodelled_;
+    std::unique_ptr<host::db::ObjectExtras> extras_;  // null while there is nothing to hold
 };
 
 /// Objects that have a graphical form and live in a block table record.

@@ -1,18 +1,102 @@
 // Block references: placement, the block transform, attributes, extents and explode.
 #include <cmath>
+#include <unordered_map>
 
+#include "DbBlockPath.h"
 #include "DbInternal.h"
 
 using host::db::DatabaseImpl;
 using host::db::ObjectAccess;
 
 namespace {
-/// Nesting depth of the extents walk through block references.
-thread_local int gDepth = 0;
-struct DepthGuard {
-    DepthGuard() { ++gDepth; }
-    ~DepthGuard() { --gDepth; }
+
+/// The extents of a block reference through nested references of any depth, walked with a
+/// stack of its own. A reference's box (its block's entities placed by its transform, its
+/// attributes, else its insertion point) is found once per walk, however often its block
+/// is used; a block met again inside itself is not entered again, so a cycle counts once.
+class ReferenceExtents {
+public:
+    ZcDbExtents of(const ZcDbBlockReference& top) {
+        if (!open(top))
+            return place(top, nullptr);
+        ZcDbExtents result;
+        while (!stack_.empty()) {
+            Frame& f = stack_.back();
+            if (f.next == f.ids->size()) {
+                const ZcDbBlockReference* ref = f.ref;
+                const ZcDbExtents placed = place(*ref, &f.box);
+                path_.leave(f.ref->blockTableRecord());
+                stack_.pop_back();
+                if (stack_.empty())
+                    result = placed;
+                else
+                    addPart(stack_.back(), boxes_[ref] = placed);
+                continue;
+            }
+            auto* entity = host::db::peek<ZcDbEntity>((*f.ids)[f.next++]);
+            if (!entity || entity->isErased() || ZcDbAttributeDefinition::cast(entity))
+                continue;
+            if (auto* ref = ZcDbBlockReference::cast(entity)) {
+                if (auto known = boxes_.find(ref); known != boxes_.end())
+                    addPart(f, known->second);
+                else if (!open(*ref))  // f stays valid: nothing was pushed
+                    addPart(f, place(*ref, nullptr));
+                continue;
+            }
+            ZcDbExtents part;
+            if (ObjectAccess::extents(entity, part) == Zcad::eOk)
+                addPart(f, part);
+        }
+        return result;
+    }
+
+private:
+    struct Frame {
+        const ZcDbBlockReference* ref;
+        const std::vector<ZcDbObjectId>* ids;
+        ZcGeMatrix3d transform;  // the reference's block transform
+        std::size_t next = 0;
+        ZcDbExtents box;  // of the entities so far, in the reference's owner's coordinates
+    };
+
+    /// Starts walking the reference's block; false for a missing block or one on the path.
+    bool open(const ZcDbBlockReference& ref) {
+        auto* block = host::db::peek<ZcDbBlockTableRecord>(ref.blockTableRecord());
+        if (!block || !path_.enter(ref.blockTableRecord()))
+            return false;
+        stack_.push_back(Frame{&ref, &block->entityIds(), ref.blockTransform(), 0, {}});
+        return true;
+    }
+
+    /// A part in the frame's block coordinates, placed by the frame's reference.
+    static void addPart(Frame& f, ZcDbExtents part) {
+        if (!part.isValid())
+            return;
+        part.transformBy(f.transform);
+        f.box.addExt(part);
+    }
+
+    /// The reference's box from its block's (null: none), its attributes and its position.
+    static ZcDbExtents place(const ZcDbBlockReference& ref, const ZcDbExtents* blockBox) {
+        ZcDbExtents e = blockBox ? *blockBox : ZcDbExtents();
+        for (const ZcDbObjectId& id : ref.attributeIds()) {
+            auto* attribute = host::db::peek<ZcDbAttribute>(id);
+            if (!attribute || attribute->isErased() || attribute->isInvisible())
+                continue;
+            ZcDbExtents part;
+            if (ObjectAccess::extents(attribute, part) == Zcad::eOk)
+                e.addExt(part);
+        }
+        if (!e.isValid())
+            e.addPoint(ref.position());
+        return e;
+    }
+
+    std::vector<Frame> stack_;
+    host::db::BlockPath path_;
+    std::unordered_map<const ZcDbBlockReference*, ZcDbExtents> boxes_;
 };
+
 }  // namespace
 
 ZCRX_DEFINE_MEMBERS(ZcDbBlockReference, ZcDbEntity);
@@ -157,31 +241,7 @@ Zcad::ErrorStatus ZcDbBlockReference::subTransformBy(const ZcGeMatrix3d& m) {
 }
 
 Zcad::ErrorStatus ZcDbBlockReference::subGetGeomExtents(ZcDbExtents& e) const {
-    auto* block = host::db::peek<ZcDbBlockTableRecord>(block_);
-    if (block && gDepth < host::db::kMaxBlockNesting) {
-        DepthGuard guard;
-        ZcGeMatrix3d t = blockTransform();
-        for (const ZcDbObjectId& id : block->entityIds()) {
-            auto* entity = host::db::peek<ZcDbEntity>(id);
-            if (!entity || entity->isErased() || ZcDbAttributeDefinition::cast(entity))
-                continue;
-            ZcDbExtents part;
-            if (ObjectAccess::extents(entity, part) == Zcad::eOk && part.isValid()) {
-                part.transformBy(t);
-                e.addExt(part);
-            }
-        }
-    }
-    for (const ZcDbObjectId& id : attributes_) {
-        auto* attribute = host::db::peek<ZcDbAttribute>(id);
-        if (!attribute || attribute->isErased() || attribute->isInvisible())
-            continue;
-        ZcDbExtents part;
-        if (ObjectAccess::extents(attribute, part) == Zcad::eOk)
-            e.addExt(part);
-    }
-    if (!e.isValid())
-        e.addPoint(position_);
+    e.addExt(ReferenceExtents().of(*this));
     return Zcad::eOk;
 }
 

@@ -56,9 +56,9 @@ DatabaseImpl::~DatabaseImpl() {
 
 void DatabaseImpl::clear() {
     dying = true;
-    std::map<Zdesk::UInt64, ZcDbObject*> doomed;
+    HandleMap doomed;
     doomed.swap(objects);
-    for (auto& [handle, object] : doomed)
+    for (const auto& [handle, object] : doomed)
         delete object;
     dying = false;
     openObjects.clear();
@@ -71,25 +71,22 @@ void DatabaseImpl::clear() {
     codecData.reset();
 }
 
-ZcDbObject* DatabaseImpl::find(Zdesk::UInt64 handle) const {
-    auto it = objects.find(handle);
-    return it == objects.end() ? nullptr : it->second;
-}
+ZcDbObject* DatabaseImpl::find(Zdesk::UInt64 handle) const { return objects.find(handle); }
 
 ZcDbObjectId DatabaseImpl::add(ZcDbObject* object, ZcDbObjectId ownerId, bool openForWrite, Zdesk::UInt64 handle) {
     if (handle == 0)
         handle = handseed;
-    if (objects.count(handle))
+    if (!objects.insert(handle, object))
         return ZcDbObjectId::kNull;
     if (handle >= handseed)
         handseed = handle + 1;
-    objects[handle] = object;
     object->db_ = this;
     object->handle_ = handle;
     object->ownerId_ = ownerId;
     object->readers_ = object->notifiers_ = 0;
     object->upgraded_ = false;
     object->writer_ = openForWrite;
+    ObjectAccess::dropEmptyExtras(object);
     noteOpenState(object);
     ObjectAccess::addedToDatabase(object, owner);
     return idOf(handle);
@@ -98,9 +95,7 @@ ZcDbObjectId DatabaseImpl::add(ZcDbObject* object, ZcDbObjectId ownerId, bool op
 void DatabaseImpl::forget(ZcDbObject* object) {
     if (dying)
         return;
-    auto it = objects.find(object->handle_);
-    if (it != objects.end() && it->second == object)
-        objects.erase(it);
+    objects.erase(object->handle_, object);
     openObjects.erase(object);
 }
 

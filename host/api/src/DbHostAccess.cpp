@@ -267,7 +267,7 @@ void setHandseed(ZcDbDatabase* db, ZcDbHandle seed) {
     if (!db)
         return;
     DatabaseImpl* impl = db->impl();
-    Zdesk::UInt64 minimum = impl->objects.empty() ? 1 : impl->objects.rbegin()->first + 1;
+    Zdesk::UInt64 minimum = impl->objects.empty() ? 1 : impl->objects.lastHandle() + 1;
     impl->handseed = std::max(minimum, seed.value());
 }
 
@@ -282,13 +282,9 @@ void setOriginalFileName(ZcDbDatabase* db, const std::wstring& path) {
 }
 
 std::vector<RawGroup>& unmodelledGroups(ZcDbObject* o) { return ObjectAccess::raw(o); }
-const std::vector<RawGroup>& unmodelledGroups(const ZcDbObject* o) {
-    return ObjectAccess::raw(const_cast<ZcDbObject*>(o));
-}
+const std::vector<RawGroup>& unmodelledGroups(const ZcDbObject* o) { return ObjectAccess::raw(o); }
 std::vector<XDataItem>& xdataItems(ZcDbObject* o) { return ObjectAccess::xdata(o); }
-const std::vector<XDataItem>& xdataItems(const ZcDbObject* o) {
-    return ObjectAccess::xdata(const_cast<ZcDbObject*>(o));
-}
+const std::vector<XDataItem>& xdataItems(const ZcDbObject* o) { return ObjectAccess::xdata(o); }
 
 void setCodecData(ZcDbDatabase* db, std::shared_ptr<void> data) {
     if (db)

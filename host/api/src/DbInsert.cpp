@@ -101,7 +101,9 @@ bool isClonedTable(DatabaseImpl* db, const ZcDbObject* record) {
 /// Drops the kept file groups that name handles of the source drawing (they would point
 /// at unrelated objects of the target).
 void dropHandleGroups(ZcDbObject* copy) {
-    auto& groups = host::db::unmodelledGroups(copy);
+    if (ObjectAccess::raw(static_cast<const ZcDbObject*>(copy)).empty())
+        return;
+    auto& groups = ObjectAccess::raw(copy);
     std::erase_if(groups, [](const host::db::RawGroup& g) {
         int c = g.code;
         return c == 5 || c == 105 || (c >= 320 && c <= 369) || (c >= 390 && c <= 399) || c == 480 || c == 481;
@@ -171,7 +173,7 @@ Zcad::ErrorStatus ZcDbDatabase::insert(ZcDbObjectId& blockId, const ZTCHAR* newB
         for (ZcDbEntity* e : liveEntities(src, src->get<ZcDbBlockTableRecord>(b))) {
             for (const ZcDbObjectId& id : referencesOf(e))
                 pending.push_back(id);
-            for (const host::db::XDataItem& item : ObjectAccess::xdata(e))
+            for (const host::db::XDataItem& item : ObjectAccess::xdata(static_cast<const ZcDbEntity*>(e)))
                 if (item.code == 1001)
                     appNames.insert(std::get<std::wstring>(item.value));
         }

@@ -7,6 +7,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "DbHandleMap.h"
 #include "host/db/Database.h"
 #include "zcdbheaders.h"
 
@@ -73,7 +74,7 @@ public:
     ZcDbDatabase* owner;
     Zdesk::UInt64 serial;
     Zdesk::UInt64 handseed = 1;
-    std::map<Zdesk::UInt64, ZcDbObject*> objects;
+    HandleMap objects;
     std::unordered_set<const ZcDbObject*> openObjects;
     ZcDbObjectId tables[kTableCount];
     ZcDbObjectId currentLayout;  // the layout object of the current paper space
@@ -102,8 +103,26 @@ struct ObjectAccess {
     static void setOwner(ZcDbObject* o, ZcDbObjectId owner) { o->ownerId_ = owner; }
     static void setErased(ZcDbObject* o, bool erased) { o->erased_ = erased; }
     static void addedToDatabase(ZcDbObject* o, ZcDbDatabase* db) { o->subAddedToDatabase(db); }
-    static std::vector<XDataItem>& xdata(ZcDbObject* o) { return o->xdata_; }
-    static std::vector<RawGroup>& raw(ZcDbObject* o) { return o->unmodelled_; }
+    static std::vector<XDataItem>& xdata(ZcDbObject* o) { return extras(o).xdata; }
+    static std::vector<RawGroup>& raw(ZcDbObject* o) { return extras(o).unmodelled; }
+    static const std::vector<XDataItem>& xdata(const ZcDbObject* o) { return extras(o).xdata; }
+    static const std::vector<RawGroup>& raw(const ZcDbObject* o) { return extras(o).unmodelled; }
+    /// The object's extras, made on first use.
+    static ObjectExtras& extras(ZcDbObject* o) {
+        if (!o->extras_)
+            o->extras_ = std::make_unique<ObjectExtras>();
+        return *o->extras_;
+    }
+    /// The object's extras, or an empty set when it has none.
+    static const ObjectExtras& extras(const ZcDbObject* o) {
+        static const ObjectExtras kNone;
+        return o->extras_ ? *o->extras_ : kNone;
+    }
+    /// Lets go of extras left empty (asked for, then not filled).
+    static void dropEmptyExtras(ZcDbObject* o) {
+        if (o->extras_ && o->extras_->empty())
+            o->extras_.reset();
+    }
     static bool isOpen(const ZcDbObject* o) { return o->writer_ || o->readers_ > 0 || o->notifiers_ > 0; }
     static std::wstring openState(const ZcDbObject* o);
     static Zcad::ErrorStatus open(ZcDbObject* o, ZcDb::OpenMode mode);

@@ -12,7 +12,10 @@ ZCRX_DEFINE_MEMBERS(ZcDbObject, ZcRxObject);
 
 ZcDbObject::ZcDbObject() = default;
 
-ZcDbObject::ZcDbObject(const ZcDbObject& other) : ZcRxObject(), xdata_(other.xdata_), unmodelled_(other.unmodelled_) {}
+ZcDbObject::ZcDbObject(const ZcDbObject& other)
+    : ZcRxObject(),
+      extras_(other.extras_ && !other.extras_->empty() ? std::make_unique<host::db::ObjectExtras>(*other.extras_)
+                                                       : nullptr) {}
 
 ZcDbObject::~ZcDbObject() {
     if (db_)
@@ -290,16 +293,17 @@ std::pair<size_t, size_t> appRange(const std::vector<XDataItem>& items, const st
 }  // namespace
 
 resbuf* ZcDbObject::xData(const ZTCHAR* regappName) const {
-    size_t begin = 0, end = xdata_.size();
+    const std::vector<XDataItem>& items = host::db::ObjectAccess::xdata(this);
+    size_t begin = 0, end = items.size();
     if (regappName) {
-        std::tie(begin, end) = appRange(xdata_, regappName);
+        std::tie(begin, end) = appRange(items, regappName);
         if (begin == end)
             return nullptr;
     }
     resbuf* head = nullptr;
     resbuf* tail = nullptr;
     for (size_t i = begin; i < end; ++i) {
-        resbuf* rb = toResbuf(xdata_[i]);
+        resbuf* rb = toResbuf(items[i]);
         if (!rb)
             continue;
         (tail ? tail->rbnext : head) = rb;
@@ -332,11 +336,13 @@ Zcad::ErrorStatus ZcDbObject::setXData(const resbuf* xdata) {
         if (!db || db->recordByName(host::db::Table::RegApp, name).isNull())
             return Zcad::eRegappIdNotFound;
     }
+    std::vector<XDataItem>& stored = host::db::ObjectAccess::xdata(this);
     for (auto& [name, items] : apps) {
-        auto [begin, end] = appRange(xdata_, name);
-        xdata_.erase(xdata_.begin() + static_cast<long>(begin), xdata_.begin() + static_cast<long>(end));
+        auto [begin, end] = appRange(stored, name);
+        stored.erase(stored.begin() + static_cast<long>(begin), stored.begin() + static_cast<long>(end));
         if (items.size() > 1)
-            xdata_.insert(xdata_.end(), items.begin(), items.end());
+            stored.insert(stored.end(), items.begin(), items.end());
     }
+    host::db::ObjectAccess::dropEmptyExtras(this);
     return Zcad::eOk;
 }

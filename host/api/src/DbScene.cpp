@@ -2,11 +2,14 @@
 // exports. Nested references are walked with a stack of our own, not the call stack, so
 // that a file's nesting of any depth is drawn; a block met again inside itself is drawn
 // once and reported.
+#include <algorithm>
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <unordered_map>
 #include <unordered_set>
 
+#include "DbBlockPath.h"
 #include "DbScene.h"
 #include "host/db/EntityGraphics.h"
 #include "host/render/Hatch.h"
@@ -63,7 +66,13 @@ struct Frame {
 class SceneBuilder {
 public:
     SceneBuilder(hr::Scene& scene, std::vector<std::wstring>* problems, const SceneLimits& limits)
-        : scene_(scene), problems_(problems), limits_(limits) {}
+        : scene_(scene), problems_(problems), limits_(limits), made_(scene.items.size()) {}
+
+    /// Hands the scene to `part` whenever it holds `size` primitives, and empties it.
+    void inParts(std::size_t size, const std::function<void(hr::Scene&)>* part) {
+        partSize_ = std::max<std::size_t>(size, 1);
+        part_ = part;
+    }
 
     void run(ZcDbObjectId block, bool drawAttributeDefinitions) {
         if (auto* record = peek<ZcDbBlockTableRecord>(block))
@@ -74,6 +83,8 @@ public:
             return;
         stack_.push_back(std::move(top));
         walk();
+        if (part_ && !scene_.items.empty())
+            handOver();
     }
 
     void runEntity(const ZcDbEntity* e) {
@@ -103,7 +114,7 @@ private:
     void leave() {
         const ZcDbBlockReference* ref = stack_.back().ref;
         if (!stack_.back().block.isNull())
-            onPath_[stack_.back().block] = false;
+            path_.leave(stack_.back().block);
         stack_.pop_back();
         if (ref && !stack_.empty())
             for (const ZcDbObjectId& id : ref->attributeIds())
@@ -116,13 +127,11 @@ private:
         auto* block = peek<ZcDbBlockTableRecord>(blockId);
         if (!block)
             return false;
-        bool& onPath = onPath_[blockId];
-        if (onPath) {
+        if (!path_.enter(blockId)) {
             if (reportedCycles_.insert(blockId).second)
                 report(L"block \"" + blockName(blockId) + L"\" contains a reference to itself: drawn once");
             return false;
         }
-        onPath = true;
         f.ids = &block->entityIds();
         f.block = blockId;
         return true;
@@ -232,15 +241,23 @@ private:
 
     void add(hr::Primitive p) {
         const Frame& f = stack_.back();
-        if (scene_.items.size() >= limits_.primitives) {
+        if (made_ >= limits_.primitives) {
             stop();
             return;
         }
+        ++made_;
         scene_.items.push_back(f.identity ? std::move(p) : hr::transformed(p, f.plane));
+        if (part_ && scene_.items.size() >= partSize_)
+            handOver();
+    }
+
+    void handOver() {
+        (*part_)(scene_);
+        scene_.items.clear();
     }
 
     void stop() {
-        const bool full = scene_.items.size() >= limits_.primitives;
+        const bool full = made_ >= limits_.primitives;
         if (!stopped_)
             report(L"the picture is incomplete: the drawing's nested blocks make more than " +
                    std::to_wstring(full ? limits_.primitives : limits_.entities) +
@@ -257,8 +274,11 @@ private:
     std::vector<std::wstring>* problems_;
     SceneLimits limits_;
     std::vector<Frame> stack_;
-    std::unordered_map<ZcDbObjectId, bool> onPath_;  // entries stay: no allocation per reference
+    BlockPath path_;
     std::unordered_set<ZcDbObjectId> reportedCycles_;
+    std::size_t made_;  ///< primitives made (the scene holds them unless it is handed over in parts)
+    std::size_t partSize_ = 0;
+    const std::function<void(hr::Scene&)>* part_ = nullptr;
     std::size_t visits_ = 0;
     bool stopped_ = false;
     ZcDbObjectId layerZero_, byLayer_, byBlock_;
@@ -492,6 +512,17 @@ hr::Scene blockScene(ZcDbObjectId blockRecord, std::vector<std::wstring>* proble
         return scene;
     SceneBuilder(scene, problems, limits).run(blockRecord, block->isLayout());
     return scene;
+}
+
+void blockSceneInParts(ZcDbObjectId blockRecord, std::size_t partSize, const std::function<void(hr::Scene&)>& part,
+                       std::vector<std::wstring>* problems, const SceneLimits& limits) {
+    auto* block = peek<ZcDbBlockTableRecord>(blockRecord);
+    if (!block)
+        return;
+    hr::Scene scene;
+    SceneBuilder builder(scene, problems, limits);
+    builder.inParts(partSize, &part);
+    builder.run(blockRecord, block->isLayout());
 }
 
 void appendEntity(hr::Scene& scene, const ZcDbEntity* entity) { SceneBuilder(scene, nullptr, {}).runEntity(entity); }

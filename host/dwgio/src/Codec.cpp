@@ -1,4 +1,6 @@
 // The drawing-file codec of the host: DXF content under the drawing's file name.
+#include <optional>
+
 #include "DwgIo.h"
 #include "host/db/Codec.h"
 #include "host/db/Scene.h"
@@ -13,6 +15,8 @@
 
 namespace host::dwgio {
 namespace {
+
+Zcad::ErrorStatus readWhole(ZcDbDatabase& db, const std::wstring& path);
 
 /// Files from this size on report their progress (a line on the user's terminal).
 constexpr std::size_t kProgressFrom = 4u << 20;
@@ -45,6 +49,9 @@ void reportRepairs(const std::wstring& path, const std::vector<host::dxf::Proble
                    (L"\n** " + path + L": " + std::to_wstring(more - kShown) + L" more problems repaired").c_str());
 }
 
+/// Set while a file is read again whole (see readDrawing).
+thread_local bool readingWhole = false;
+
 Zcad::ErrorStatus readDrawing(ZcDbDatabase& db, const std::wstring& path) {
     std::string file = platform::toUnixPath(path);
     if (file.empty()) return fail(Zcad::eFileNotFound, "not a valid file name");
@@ -65,32 +72,75 @@ Zcad::ErrorStatus readDrawing(ZcDbDatabase& db, const std::wstring& path) {
         const std::wstring what = L"Reading " + fileName(path);
         options.progress = [what](int percent) { platform::progress(what, percent); };
     }
+    // Entities go into the database as they are read, so that the codec's document never
+    // holds them all beside it.
+    std::optional<StreamingRead> stream;
+    if (!readingWhole) {
+        stream.emplace(db);
+        options.sink = &stream->sink();
+    }
     auto doc = host::dxf::read(bytes, options);
     if (big) platform::progress(L"", -1);
+    *view = host::dxf::FileView();
+    if (stream && stream->needsWholeRead()) return readWhole(db, path);
+    if (stream && stream->error() != Zcad::eOk) return stream->error();
     if (!endsWithEof)
         return fail(Zcad::eBadDxfFile, bytes.empty() ? "the file is empty"
                                        : !doc        ? doc.status().toString()
                                                      : "the file ends before its EOF group: it was cut short");
     if (!doc) return fail(Zcad::eBadDxfFile, doc.status().toString());
-    *view = host::dxf::FileView();
     const std::vector<host::dxf::Problem> problems = std::move(doc->problems);
     const std::size_t dropped = doc->problemsDropped;
-    Zcad::ErrorStatus es = readDocument(db, std::move(*doc));
+    Zcad::ErrorStatus es = stream ? stream->finish(db, std::move(*doc)) : readDocument(db, std::move(*doc));
     if (es != Zcad::eOk) return es;
+    if (stream && stream->needsWholeRead()) return readWhole(db, path);
     host::db::setOriginalFileName(&db, path);
     reportRepairs(path, problems, dropped);
     return es;
 }
 
+/// Reads the file again into a cleared database, the whole document first: for files whose
+/// sections are in an order that the entities cannot be taken over as they are read.
+Zcad::ErrorStatus readWhole(ZcDbDatabase& db, const std::wstring& path) {
+    readingWhole = true;
+    Zcad::ErrorStatus es = db.readDwgFile(path.c_str());
+    readingWhole = false;
+    return es;
+}
+
+/// The thumbnail of the model space, made from its picture in parts so that a big drawing's
+/// picture is never held whole: a first walk finds the picture's extents (a small drawing
+/// is drawn from what that walk kept), a second draws it.
+std::vector<std::uint8_t> drawingThumbnail(ZcDbObjectId modelSpace) {
+    namespace hr = host::render;
+    constexpr std::size_t kPart = 4096, kKept = 16384;
+    hr::Extents world;
+    hr::Scene kept;
+    bool whole = true;
+    host::db::blockSceneInParts(modelSpace, kPart, [&](hr::Scene& part) {
+        world.merge(hr::sceneExtents(part));
+        if (!whole) return;
+        if (kept.items.size() + part.items.size() > kKept) {
+            whole = false;
+            kept = hr::Scene();
+            return;
+        }
+        kept.items.insert(kept.items.end(), std::make_move_iterator(part.items.begin()),
+                          std::make_move_iterator(part.items.end()));
+    });
+    if (whole) return hr::makeThumbnail(kept);
+    hr::ThumbnailPainter painter(world, kept.background);
+    host::db::blockSceneInParts(modelSpace, kPart, [&painter](hr::Scene& part) { painter.draw(part); });
+    return painter.finish();
+}
+
 Zcad::ErrorStatus writeDrawing(ZcDbDatabase& db, const std::wstring& path) {
     std::string file = platform::toUnixPath(path);
     if (file.empty()) return fail(Zcad::eFileNotFound, "not a valid file name");
-    // Writing has no steps to count; the line says what the wait is for.
     const std::wstring what = L"Writing " + fileName(path);
     platform::progress(what, 0);
-    host::dxf::Document doc = buildDocument(db);
-    doc.thumbnail = host::render::makeThumbnail(host::db::blockScene(db.modelSpaceId()));
-    host::dxf::Status st = host::dxf::writeFile(std::move(doc), file);
+    host::dxf::Status st = writeDatabase(db, drawingThumbnail(db.modelSpaceId()), file,
+                                         [&what](int percent) { platform::progress(what, percent); });
     platform::progress(what, -1);
     if (!st)
         return fail(st.code() == host::dxf::ErrorCode::Io ? Zcad::eFileNotFound : Zcad::eBadDxfFile, st.toString());

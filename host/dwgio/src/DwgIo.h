@@ -12,6 +12,8 @@
 #include "host/db/Database.h"
 #include "host/db/EntityGraphics.h"
 #include "host/dxf/Document.h"
+#include "host/dxf/Reader.h"
+#include "host/dxf/Status.h"
 #include "host/render/Hatch.h"
 #include "zcdbhatch.h"
 #include "zcdbtable.h"
@@ -20,7 +22,8 @@ namespace host::dwgio {
 
 /// A hatch as the file had it (edge boundaries, pattern lines, seeds) and in the form the
 /// writer gives the database's hatch just after reading: while the hatch still writes to
-/// that form, the file's own data is written back.
+/// that form, the file's own data is written back. Kept only for hatches whose two forms
+/// differ.
 struct KeptHatch {
     host::dxf::Hatch original;
     host::dxf::Hatch asRead;
@@ -136,6 +139,37 @@ host::db::EntityGraphics entityGraphics(const host::dxf::Entity& e, const Graphi
 std::shared_ptr<const host::db::GraphicsMaker> keptGraphicsMaker(std::weak_ptr<const KeptFile> kept, ZcDbDatabase& db);
 
 Zcad::ErrorStatus readDocument(ZcDbDatabase& db, host::dxf::Document doc);
-host::dxf::Document buildDocument(const ZcDbDatabase& db);
+
+/// Fills an empty database while the codec reads the file: the tables and blocks when the
+/// entities begin, then each entity as it is read (the codec's document never holds them
+/// all), then what the end of the file gives. Give sink() to the codec's read, then the
+/// document it returns to finish().
+class StreamingRead {
+public:
+    explicit StreamingRead(ZcDbDatabase& db);
+    ~StreamingRead();
+    StreamingRead(const StreamingRead&) = delete;
+    StreamingRead& operator=(const StreamingRead&) = delete;
+
+    host::dxf::EntitySink& sink();
+    /// Why the database stopped the read (the codec's read then fails); eOk when it did not.
+    Zcad::ErrorStatus error() const;
+    /// Completes the database from the document of a successful read.
+    Zcad::ErrorStatus finish(ZcDbDatabase& db, host::dxf::Document doc);
+    /// After the read or finish(): the file has tables or blocks after its entities, or the
+    /// objects after them hold handles given to entities that had none; the database is
+    /// then not complete, and the file must be read again with readDocument.
+    bool needsWholeRead() const;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+/// Writes the database to the file at `path` with `thumbnail` as its preview, the entities
+/// made in the file's form one at a time as they are written; `progress` (when set) is told
+/// the percentage done as it grows.
+host::dxf::Status writeDatabase(const ZcDbDatabase& db, std::vector<std::uint8_t> thumbnail, const std::string& path,
+                                const std::function<void(int)>& progress);
 
 }  // namespace host::dwgio

@@ -52,6 +52,7 @@ ZcGePoint3d wcs(const dxf::Vec3& ocs, const dxf::Vec3& normal) {
 
 /// Groups the model does not hold, encoded for unmodelledGroups (see DwgIo.h).
 void keepObjectGroups(ZcDbObject* obj, const dxf::ObjectBase& base) {
+    if (base.appData.empty() && base.extra.empty() && base.xdata.empty()) return;  // most entities
     auto& raw = host::db::unmodelledGroups(obj);
     for (const dxf::Tag& t : base.appData) raw.push_back(RawGroup{kAppDataBase - t.code, widen(t.value)});
     std::string subclass;
@@ -93,6 +94,8 @@ void keepObjectGroups(ZcDbObject* obj, const dxf::ObjectBase& base) {
 }
 
 struct Reader {
+    Reader(ZcDbDatabase& database, KeptFile& keptFile) : db(database), kept(keptFile) {}
+
     ZcDbDatabase& db;
     KeptFile& kept;
     std::map<std::string, ZcDbObjectId> layers, linetypes, styles, blocks;  // folded names
@@ -101,7 +104,19 @@ struct Reader {
     std::vector<std::pair<ZcDbObjectId, const dxf::Entity*>> leaders;  // to link at the end
     std::deque<dxf::Entity> leaderSources;                             // the leaders' file entities, kept until then
     std::map<const dxf::Entity*, TableData> tables;                    // ACAD_TABLEs read as tables
-    std::shared_ptr<const host::db::GraphicsMaker> graphicsMaker = nullptr;  // for entities kept whole
+    dxf::Document* source = nullptr;                                   // the document being read
+    std::shared_ptr<const host::db::GraphicsMaker> graphicsMaker;      // for entities kept whole
+    ZcDbObjectId model, paper, layerTable;
+    std::set<std::string> graphicalBlocks;                     // blocks that tables draw (left out)
+    std::unordered_map<std::string, std::size_t> definitions;  // block definitions by name key
+    // While entities stream in, the ACAD_TABLEs that claim their anonymous graphical blocks
+    // (*T1, ...) are still to come: those block records wait (index of the record by key).
+    bool streaming = false;
+    std::map<std::string, std::size_t> waitingBlocks;
+    std::uint64_t streamFrom = 0;  // the first fresh handle given while streaming
+    std::size_t blocksAtBegin = 0, recordsAtBegin = 0;
+    std::string lastLayer;  // the last layer an entity named, and its record
+    ZcDbObjectId lastLayerId;
 
     static std::string key(const std::string& name) { return narrow(host::db::foldName(widen(name))); }
 
@@ -147,8 +162,44 @@ struct Reader {
         return it == m.end() ? ZcDbObjectId() : it->second;
     }
 
+    /// The layer of that name; a layer named only by entities is added with the defaults.
+    ZcDbObjectId layerNamed(const std::string& name) {
+        if (name == lastLayer && !lastLayerId.isNull()) return lastLayerId;
+        ZcDbObjectId id = find(layers, name);
+        if (id.isNull() && !name.empty()) {
+            dxf::Layer r;
+            r.name = name;
+            if (addLayer(r, id) != Zcad::eOk) return {};
+        }
+        lastLayer = name;
+        return lastLayerId = id;
+    }
+
+    Zcad::ErrorStatus addLayer(const dxf::Layer& r, ZcDbObjectId& id) {
+        auto* rec = new ZcDbLayerTableRecord;
+        ZcCmColor color;
+        color.setColorIndex(static_cast<Zdesk::UInt16>(std::abs(r.color) % 257));
+        if (r.trueColor) {
+            color.setRGB(static_cast<Zdesk::UInt8>((*r.trueColor >> 16) & 255),
+                         static_cast<Zdesk::UInt8>((*r.trueColor >> 8) & 255),
+                         static_cast<Zdesk::UInt8>(*r.trueColor & 255));
+            host::db::unmodelledGroups(rec).push_back(RawGroup{kTrueColor, widen(std::to_string(*r.trueColor))});
+        }
+        rec->setColor(color);
+        rec->setIsOff(r.color < 0);
+        rec->setIsFrozen(r.flags & 1);
+        rec->setIsLocked(r.flags & 4);
+        rec->setIsPlottable(r.plot != 0);
+        rec->setLineWeight(lineWeight(r.lineweight, ZcDb::kLnWtByLwDefault));
+        ZcDbObjectId lt = find(linetypes, r.linetype);
+        if (!lt.isNull()) rec->setLinetypeObjectId(lt);
+        Zcad::ErrorStatus es = record(rec, r, r.name, layerTable, id);
+        if (es == Zcad::eOk) layers[key(r.name)] = id;
+        return es;
+    }
+
     void common(ZcDbEntity* e, const dxf::Entity& src) {
-        ZcDbObjectId layer = find(layers, src.layer);
+        ZcDbObjectId layer = layerNamed(src.layer);
         if (!layer.isNull()) e->setLayer(layer, false, true);
         if (!src.linetype.empty()) {
             ZcDbObjectId lt = find(linetypes, src.linetype);
@@ -433,7 +484,7 @@ struct Reader {
         }
         if (auto it = tables.find(&src); it != tables.end()) return tableFrom(it->second);
         if (auto* d = src.get<dxf::Insert>()) {
-            ZcDbObjectId block = find(blocks, d->name);
+            ZcDbObjectId block = blockNamed(d->name);
             if (!block.isNull() && d->columns <= 1 && d->rows <= 1) {
                 auto* e = new ZcDbBlockReference;
                 e->setBlockTableRecord(block);
@@ -452,7 +503,15 @@ struct Reader {
 
     /// Adds the database entity for `src`; an entity kept whole is moved into the kept file.
     Zcad::ErrorStatus entity(dxf::Entity& src, ZcDbObjectId owner) {
+        if (streaming && src.get<dxf::AcadTable>() && !tables.count(&src))
+            if (auto parsed = parseTable(src)) {
+                if (!src.get<dxf::AcadTable>()->blockName.empty())
+                    waitingBlocks.erase(key(src.get<dxf::AcadTable>()->blockName));
+                tables.emplace(&src, std::move(*parsed));
+            }
         ZcDbEntity* e = make(src);
+        // The entity's address may be another's later on.
+        if (!tables.empty()) tables.erase(&src);
         bool raw = host::db::UnknownEntity::cast(e) != nullptr;
         common(e, src);
         ZcDbObjectId id;
@@ -461,7 +520,11 @@ struct Reader {
         if (raw) {
             kept.rawEntities[host::db::peekObject(id)->handle()] = std::move(src);
         } else if (auto* hatch = ZcDbHatch::cast(e)) {
-            kept.hatches[hatch->handle()] = KeptHatch{*src.get<dxf::Hatch>(), hatchData(*hatch)};
+            // The file's form is kept only where the database's differs from it (edge
+            // boundaries, pattern lines): where they are alike, the database writes the same.
+            dxf::Hatch asRead = hatchData(*hatch);
+            if (dxf::Hatch& original = *src.get<dxf::Hatch>(); !(asRead == original))
+                kept.hatches[hatch->handle()] = KeptHatch{std::move(original), std::move(asRead)};
         } else if (ZcDbLeader::cast(e)) {
             // The arrow block and the annotation may come later in the file: linked at the end.
             leaders.push_back({id, &leaderSources.emplace_back(std::move(src))});
@@ -485,19 +548,24 @@ struct Reader {
         return host::db::linkEntity(owner, id);
     }
 
-    Zcad::ErrorStatus run(dxf::Document& doc) {
-        dxf::completeStandardRecords(doc);
+    /// Tables, block records and block definitions: what entities refer to. With `stream`
+    /// the entities of the ENTITIES section come later, through take().
+    Zcad::ErrorStatus begin(dxf::Document& d, bool stream) {
+        source = &d;
+        streaming = stream;
+        dxf::completeStandardRecords(d);
         // Fresh handles go above everything the file names.
-        std::uint64_t seed = parseHandle(doc.header.handSeed());
+        std::uint64_t seed = parseHandle(d.header.handSeed());
         nextFree = seed ? seed : 1;
-        for (const dxf::RawObject& o : doc.objects) nextFree = std::max(nextFree, parseHandle(o.handle()) + 1);
+        for (const dxf::RawObject& o : d.objects) nextFree = std::max(nextFree, parseHandle(o.handle()) + 1);
+        streamFrom = nextFree;
 
         Zcad::ErrorStatus es;
-        ZcDbObjectId layerTable, ltypeTable, styleTable, appTable, id;
-        if ((es = table<ZcDbLinetypeTable>(doc.tables.linetypes.handle, host::db::Table::Linetype, ltypeTable)) !=
+        ZcDbObjectId ltypeTable, styleTable, appTable, id;
+        if ((es = table<ZcDbLinetypeTable>(d.tables.linetypes.handle, host::db::Table::Linetype, ltypeTable)) !=
             Zcad::eOk)
             return es;
-        for (const dxf::Linetype& r : doc.tables.linetypes.records) {
+        for (const dxf::Linetype& r : d.tables.linetypes.records) {
             auto* rec = new ZcDbLinetypeTableRecord;
             rec->setComments(widen(r.description).c_str());
             rec->setNumDashes(static_cast<int>(r.pattern.size()));
@@ -508,33 +576,14 @@ struct Reader {
             linetypes[key(r.name)] = id;
             kept.linetypePatterns[host::db::peekObject(id)->handle()] = r.pattern;
         }
-        if ((es = table<ZcDbLayerTable>(doc.tables.layers.handle, host::db::Table::Layer, layerTable)) != Zcad::eOk)
+        if ((es = table<ZcDbLayerTable>(d.tables.layers.handle, host::db::Table::Layer, layerTable)) != Zcad::eOk)
             return es;
-        for (const dxf::Layer& r : doc.tables.layers.records) {
-            auto* rec = new ZcDbLayerTableRecord;
-            ZcCmColor color;
-            color.setColorIndex(static_cast<Zdesk::UInt16>(std::abs(r.color) % 257));
-            if (r.trueColor) {
-                color.setRGB(static_cast<Zdesk::UInt8>((*r.trueColor >> 16) & 255),
-                             static_cast<Zdesk::UInt8>((*r.trueColor >> 8) & 255),
-                             static_cast<Zdesk::UInt8>(*r.trueColor & 255));
-                host::db::unmodelledGroups(rec).push_back(RawGroup{kTrueColor, widen(std::to_string(*r.trueColor))});
-            }
-            rec->setColor(color);
-            rec->setIsOff(r.color < 0);
-            rec->setIsFrozen(r.flags & 1);
-            rec->setIsLocked(r.flags & 4);
-            rec->setIsPlottable(r.plot != 0);
-            rec->setLineWeight(lineWeight(r.lineweight, ZcDb::kLnWtByLwDefault));
-            ZcDbObjectId lt = find(linetypes, r.linetype);
-            if (!lt.isNull()) rec->setLinetypeObjectId(lt);
-            if ((es = record(rec, r, r.name, layerTable, id)) != Zcad::eOk) return es;
-            layers[key(r.name)] = id;
-        }
-        if ((es = table<ZcDbTextStyleTable>(doc.tables.styles.handle, host::db::Table::TextStyle, styleTable)) !=
+        for (const dxf::Layer& r : d.tables.layers.records)
+            if ((es = addLayer(r, id)) != Zcad::eOk) return es;
+        if ((es = table<ZcDbTextStyleTable>(d.tables.styles.handle, host::db::Table::TextStyle, styleTable)) !=
             Zcad::eOk)
             return es;
-        for (const dxf::TextStyle& r : doc.tables.styles.records) {
+        for (const dxf::TextStyle& r : d.tables.styles.records) {
             // Shape files: a nameless record; kept raw in the document.
             if (r.name.empty()) continue;
             auto* rec = new ZcDbTextStyleTableRecord;
@@ -548,70 +597,142 @@ struct Reader {
             if ((es = record(rec, r, r.name, styleTable, id)) != Zcad::eOk) return es;
             styles[key(r.name)] = id;
         }
-        if ((es = table<ZcDbRegAppTable>(doc.tables.appids.handle, host::db::Table::RegApp, appTable)) != Zcad::eOk)
+        if ((es = table<ZcDbRegAppTable>(d.tables.appids.handle, host::db::Table::RegApp, appTable)) != Zcad::eOk)
             return es;
-        for (const dxf::AppId& r : doc.tables.appids.records)
+        for (const dxf::AppId& r : d.tables.appids.records)
             if ((es = record(new ZcDbRegAppTableRecord, r, r.name, appTable, id)) != Zcad::eOk) return es;
 
         // Block records first (entities reference blocks by name), then their contents.
-        if ((es = table<ZcDbBlockTable>(doc.tables.blockRecords.handle, host::db::Table::Block, blockTable)) !=
-            Zcad::eOk)
+        if ((es = table<ZcDbBlockTable>(d.tables.blockRecords.handle, host::db::Table::Block, blockTable)) != Zcad::eOk)
             return es;
-        std::vector<ZcDbObjectId> recordOfBlock(doc.blocks.size());
-        std::set<std::string> graphicalBlocks;
-        findTables(doc, graphicalBlocks);
+        findTables(d, graphicalBlocks);
         // Block definitions by name, so that thousands of blocks read in linear time.
-        std::unordered_map<std::string, const dxf::Block*> definitions;
-        for (const dxf::Block& b : doc.blocks) definitions.emplace(dxf::nameKey(b.name()), &b);
-        auto blockOf = [&](const std::string& name) -> const dxf::Block* {
-            auto it = definitions.find(dxf::nameKey(name));
-            return it == definitions.end() ? nullptr : it->second;
-        };
-        for (const dxf::BlockRecord& r : doc.tables.blockRecords.records) {
-            if (graphicalBlocks.count(key(r.name))) continue;
-            auto* rec = new ZcDbBlockTableRecord;
-            if (!r.preview.empty()) {
-                ZcDbBlockTableRecord::PreviewIcon icon;
-                for (std::uint8_t b : r.preview) icon.append(b);
-                rec->setPreviewIcon(icon);
+        for (std::size_t i = 0; i < d.blocks.size(); ++i) definitions.emplace(dxf::nameKey(d.blocks[i].name()), i);
+        const auto& records = d.tables.blockRecords.records;
+        std::vector<std::size_t> defined;
+        for (std::size_t i = 0; i < records.size(); ++i) {
+            std::string k = key(records[i].name);
+            if (graphicalBlocks.count(k)) continue;
+            if (streaming && tableBlockName(records[i].name)) {
+                waitingBlocks.emplace(std::move(k), i);
+                continue;
             }
-            const dxf::Block* block = blockOf(r.name);
-            if (const dxf::Block* b = block) {
-                rec->setOrigin(pt(b->def.base));
-                rec->setComments(widen(b->def.description).c_str());
-                auto& raw = host::db::unmodelledGroups(rec);
-                raw.push_back(RawGroup{kBlockBeginHandle, widen(b->begin.handle)});
-                raw.push_back(RawGroup{kBlockEndHandle, widen(b->end.handle)});
-                raw.push_back(RawGroup{kBlockBeginLayer, widen(b->begin.layer)});
-                raw.push_back(RawGroup{kBlockFlags, std::to_wstring(b->def.flags)});
-                if (!b->def.xrefPath.empty()) raw.push_back(RawGroup{kBlockXrefPath, widen(b->def.xrefPath)});
-            }
-            if ((es = record(rec, r, r.name, blockTable, id)) != Zcad::eOk) return es;
-            blocks[key(r.name)] = id;
-            if (block) kept.blockEnds[host::db::peekObject(id)->handle()] = {block->begin, block->end};
-            if (!r.layout.empty()) kept.layoutOfBlock[host::db::peekObject(id)->handle()] = r.layout;
+            if ((es = blockRecord(i)) != Zcad::eOk) return es;
+            defined.push_back(i);
         }
-        ZcDbObjectId model = find(blocks, "*Model_Space"), paper = find(blocks, "*Paper_Space");
+        model = find(blocks, "*Model_Space");
+        paper = find(blocks, "*Paper_Space");
         if (model.isNull()) return Zcad::eBadDxfFile;
-        layouts(doc, model, paper);
 
         // What the database holds is freed from the file's document entity by entity, so
         // that the two are not both whole at once.
-        for (dxf::Block& b : doc.blocks) {
-            ZcDbObjectId owner = find(blocks, b.name());
-            for (; !owner.isNull() && !b.entities.empty(); b.entities.pop_front())
-                if ((es = entity(b.entities.front(), owner)) != Zcad::eOk) return es;
-        }
-        for (; !doc.entities.empty(); doc.entities.pop_front()) {
-            dxf::Entity& e = doc.entities.front();
-            ZcDbObjectId owner = e.paperSpace && !paper.isNull() ? paper : model;
-            if ((es = entity(e, owner)) != Zcad::eOk) return es;
-        }
+        for (std::size_t i : defined)
+            if ((es = blockContents(i)) != Zcad::eOk) return es;
+        blocksAtBegin = d.blocks.size();
+        recordsAtBegin = records.size();
+        return Zcad::eOk;
+    }
 
+    /// Anonymous blocks that draw tables are named *T and a number.
+    static bool tableBlockName(const std::string& name) {
+        return name.size() > 2 && name[0] == '*' && (name[1] == 'T' || name[1] == 't') &&
+               std::all_of(name.begin() + 2, name.end(), [](char c) { return c >= '0' && c <= '9'; });
+    }
+
+    /// The block record at `index` of the file's block records, with its definition's data.
+    Zcad::ErrorStatus blockRecord(std::size_t index) {
+        const dxf::BlockRecord& r = source->tables.blockRecords.records[index];
+        auto* rec = new ZcDbBlockTableRecord;
+        if (!r.preview.empty()) {
+            ZcDbBlockTableRecord::PreviewIcon icon;
+            for (std::uint8_t b : r.preview) icon.append(b);
+            rec->setPreviewIcon(icon);
+        }
+        auto def = definitions.find(dxf::nameKey(r.name));
+        const dxf::Block* block = def == definitions.end() ? nullptr : &source->blocks[def->second];
+        if (const dxf::Block* b = block) {
+            rec->setOrigin(pt(b->def.base));
+            rec->setComments(widen(b->def.description).c_str());
+            auto& raw = host::db::unmodelledGroups(rec);
+            raw.push_back(RawGroup{kBlockBeginHandle, widen(b->begin.handle)});
+            raw.push_back(RawGroup{kBlockEndHandle, widen(b->end.handle)});
+            raw.push_back(RawGroup{kBlockBeginLayer, widen(b->begin.layer)});
+            raw.push_back(RawGroup{kBlockFlags, std::to_wstring(b->def.flags)});
+            if (!b->def.xrefPath.empty()) raw.push_back(RawGroup{kBlockXrefPath, widen(b->def.xrefPath)});
+        }
+        ZcDbObjectId id;
+        if (Zcad::ErrorStatus es = record(rec, r, r.name, blockTable, id); es != Zcad::eOk) return es;
+        blocks[key(r.name)] = id;
+        if (block) kept.blockEnds[host::db::peekObject(id)->handle()] = {block->begin, block->end};
+        if (!r.layout.empty()) kept.layoutOfBlock[host::db::peekObject(id)->handle()] = r.layout;
+        return Zcad::eOk;
+    }
+
+    /// The entities of the definition of the block record at `index`.
+    Zcad::ErrorStatus blockContents(std::size_t index) {
+        const std::string& name = source->tables.blockRecords.records[index].name;
+        auto def = definitions.find(dxf::nameKey(name));
+        ZcDbObjectId owner = find(blocks, name);
+        if (def == definitions.end() || owner.isNull()) return Zcad::eOk;
+        dxf::EntityList& list = source->blocks[def->second].entities;
+        for (; !list.empty(); list.pop_front())
+            if (Zcad::ErrorStatus es = entity(list.front(), owner); es != Zcad::eOk) return es;
+        return Zcad::eOk;
+    }
+
+    /// The block record of that name; one still waiting for its table is defined now.
+    ZcDbObjectId blockNamed(const std::string& name) {
+        ZcDbObjectId id = find(blocks, name);
+        if (!id.isNull() || waitingBlocks.empty()) return id;
+        auto it = waitingBlocks.find(key(name));
+        if (it == waitingBlocks.end()) return id;
+        const std::size_t index = it->second;
+        waitingBlocks.erase(it);
+        if (blockRecord(index) != Zcad::eOk || blockContents(index) != Zcad::eOk) return {};
+        return find(blocks, name);
+    }
+
+    /// True while what streaming assumed still holds: no tables or blocks after the entities.
+    bool inOrder() const {
+        return source->blocks.size() == blocksAtBegin && source->tables.blockRecords.records.size() == recordsAtBegin;
+    }
+
+    /// One entity of model or paper space.
+    Zcad::ErrorStatus take(dxf::Entity& e) {
+        ZcDbObjectId owner = e.paperSpace && !paper.isNull() ? paper : model;
+        return entity(e, owner);
+    }
+
+    /// What only the whole file gives: the blocks no table claimed, layouts (from the
+    /// OBJECTS section), the leaders' links and the header.
+    Zcad::ErrorStatus finish(dxf::Document& d) {
+        Zcad::ErrorStatus es;
+        std::vector<std::size_t> waiting;
+        for (const auto& w : waitingBlocks) waiting.push_back(w.second);
+        std::sort(waiting.begin(), waiting.end());
+        waitingBlocks.clear();
+        for (std::size_t i : waiting)
+            if ((es = blockRecord(i)) != Zcad::eOk || (es = blockContents(i)) != Zcad::eOk) return es;
+        for (const dxf::RawObject& o : d.objects) nextFree = std::max(nextFree, parseHandle(o.handle()) + 1);
+        layouts(d, model, paper);
         linkLeaders();
-        header(doc);
+        header(d);
         host::db::setHandseed(&db, ZcDbHandle(std::max<std::uint64_t>(nextFree, host::db::handseed(&db))));
         return Zcad::eOk;
+    }
+
+    /// Whether a handle given to an object while entities streamed in belongs to one of the
+    /// OBJECTS section, which comes after them.
+    bool freshHandlesClash(const dxf::Document& d) const {
+        for (const dxf::RawObject& o : d.objects)
+            if (std::uint64_t h = parseHandle(o.handle()); h >= streamFrom && h < nextFree) return true;
+        return false;
+    }
+
+    Zcad::ErrorStatus run(dxf::Document& d) {
+        Zcad::ErrorStatus es = begin(d, false);
+        for (; es == Zcad::eOk && !d.entities.empty(); d.entities.pop_front()) es = take(d.entities.front());
+        return es == Zcad::eOk ? finish(d) : es;
     }
 
     ZcDbObjectId byHandle(const std::string& handle) {
@@ -703,15 +824,8 @@ struct Reader {
     }
 };
 
-}  // namespace
-
-Zcad::ErrorStatus readDocument(ZcDbDatabase& db, dxf::Document doc) {
-    auto kept = std::make_shared<KeptFile>();
-    Reader reader{db, *kept, {}, {}, {}, {}, {}, 1, {}, {}, {}};
-    reader.graphicsMaker = keptGraphicsMaker(kept, db);
-    Zcad::ErrorStatus es = reader.run(doc);
-    if (es != Zcad::eOk) return es;
-    // What the database now holds is dropped from the kept document.
+/// Drops from the document what the database now holds, and keeps the rest beside it.
+void keepRest(ZcDbDatabase& db, std::shared_ptr<KeptFile> kept, dxf::Document&& doc) {
     doc.entities.clear();
     for (dxf::Block& b : doc.blocks) b.entities.clear();
     doc.tables.linetypes.records.clear();
@@ -721,8 +835,71 @@ Zcad::ErrorStatus readDocument(ZcDbDatabase& db, dxf::Document doc) {
     doc.tables.blockRecords.records.clear();
     doc.blocks.clear();
     kept->doc = std::move(doc);
-    host::db::setCodecData(&db, kept);
+    host::db::setCodecData(&db, std::move(kept));
+}
+
+}  // namespace
+
+Zcad::ErrorStatus readDocument(ZcDbDatabase& db, dxf::Document doc) {
+    auto kept = std::make_shared<KeptFile>();
+    Reader reader(db, *kept);
+    reader.graphicsMaker = keptGraphicsMaker(kept, db);
+    Zcad::ErrorStatus es = reader.run(doc);
+    if (es != Zcad::eOk) return es;
+    keepRest(db, std::move(kept), std::move(doc));
     return Zcad::eOk;
 }
+
+struct StreamingRead::Impl final : dxf::EntitySink {
+    explicit Impl(ZcDbDatabase& db) : kept(std::make_shared<KeptFile>()), reader(db, *kept) {
+        reader.graphicsMaker = keptGraphicsMaker(kept, db);
+    }
+
+    bool begin(dxf::Document& doc) override {
+        error = reader.begin(doc, true);
+        return error == Zcad::eOk;
+    }
+    bool take(dxf::Entity&& e) override {
+        if (!reader.inOrder()) {
+            outOfOrder = true;
+            return false;
+        }
+        error = reader.take(e);
+        return error == Zcad::eOk;
+    }
+
+    std::shared_ptr<KeptFile> kept;
+    Reader reader;
+    Zcad::ErrorStatus error = Zcad::eOk;
+    bool outOfOrder = false;
+};
+
+StreamingRead::StreamingRead(ZcDbDatabase& db) : impl_(std::make_unique<Impl>(db)) {}
+StreamingRead::~StreamingRead() = default;
+
+host::dxf::EntitySink& StreamingRead::sink() { return *impl_; }
+
+Zcad::ErrorStatus StreamingRead::error() const { return impl_->error; }
+
+Zcad::ErrorStatus StreamingRead::finish(ZcDbDatabase& db, dxf::Document doc) {
+    Reader& reader = impl_->reader;
+    if (!reader.source) {
+        // No ENTITIES section: nothing came through the sink.
+        Zcad::ErrorStatus es = reader.run(doc);
+        if (es != Zcad::eOk) return es;
+    } else {
+        // The codec's document has moved since the entities began (its contents have not).
+        reader.source = &doc;
+        if (!reader.inOrder() || reader.freshHandlesClash(doc)) {
+            impl_->outOfOrder = true;
+            return Zcad::eOk;
+        }
+        if (Zcad::ErrorStatus es = reader.finish(doc); es != Zcad::eOk) return es;
+    }
+    keepRest(db, impl_->kept, std::move(doc));
+    return Zcad::eOk;
+}
+
+bool StreamingRead::needsWholeRead() const { return impl_->outOfOrder; }
 
 }  // namespace host::dwgio

@@ -1,9 +1,11 @@
-// Writing: a drawing database into a DXF document.
+// Writing: a drawing database into a DXF file, the entities made one at a time as they are written.
 #include <cmath>
 #include <memory>
+#include <unordered_map>
 
 #include "Attribute.h"
 #include "DwgIo.h"
+#include "host/dxf/Writer.h"
 #include "zcdbheaders.h"
 
 namespace host::dwgio {
@@ -122,14 +124,24 @@ namespace {
 struct Writer {
     const ZcDbDatabase& db;
     const KeptFile* kept;
-    std::vector<dxf::Block> tableBlocks;  ///< the graphical blocks of the tables written
+    std::vector<dxf::Block> tableBlocks;                   ///< the graphical blocks of the tables written
+    std::map<std::uint64_t, std::string> tableBlockNames;  ///< by table handle
     int tableSerial = 0;
+    std::unordered_map<ZcDbObjectId, std::string> names;  ///< of the records entities name
+
+    /// The name of a record (empty for none); the names of the few records that many
+    /// entities refer to (layers, linetypes, styles, blocks) are looked up once.
+    const std::string& name(ZcDbObjectId id) {
+        auto [it, fresh] = names.try_emplace(id);
+        if (fresh) it->second = recordName(id);
+        return it->second;
+    }
 
     void common(const ZcDbEntity* e, dxf::Entity& out) {
         restoreObjectGroups(e, out, &out);
-        out.layer = recordName(e->layerId());
+        out.layer = name(e->layerId());
         if (out.layer.empty()) out.layer = "0";
-        std::string lt = recordName(e->linetypeId());
+        const std::string& lt = name(e->linetypeId());
         out.linetype = dxf::sameName(lt, "ByLayer") ? std::string() : lt;
         ZcCmColor c = e->color();
         out.color = c.isByLayer() ? 256 : c.isByBlock() ? 0 : c.colorIndex();
@@ -149,7 +161,7 @@ struct Writer {
         d.rotation = deg(t->rotation());
         d.widthFactor = t->widthFactor();
         d.oblique = deg(t->oblique());
-        d.style = recordName(t->textStyle());
+        d.style = name(t->textStyle());
         if (d.style.empty()) d.style = "Standard";
         d.halign = t->horizontalMode();
         d.valign = t->verticalMode();
@@ -175,7 +187,7 @@ struct Writer {
         m.attachment = t->attachment();
         m.direction = t->flowDirection();
         m.lineSpacing = t->lineSpacingFactor();
-        m.style = recordName(t->textStyle());
+        m.style = name(t->textStyle());
         if (m.style.empty()) m.style = "Standard";
         m.contents = narrow(t->contentsConst());
         return m;
@@ -271,13 +283,14 @@ struct Writer {
         } else if (auto* t = ZcDbTable::cast(e)) {
             out.type = "ACAD_TABLE";
             dxf::AcadTable d;
-            d.blockName = tableBlock(*t);
+            auto made = tableBlockNames.find(t->handle());
+            d.blockName = made != tableBlockNames.end() ? made->second : tableBlock(*t);
             d.position = v3(t->position());
             out.data = d;
         } else if (auto* r = ZcDbBlockReference::cast(e)) {
             out.type = "INSERT";
             dxf::Insert d;
-            d.name = recordName(r->blockTableRecord());
+            d.name = name(r->blockTableRecord());
             d.extrusion = v3(r->normal());
             d.position = ocs(r->position(), r->normal());
             ZcGeScale3d sc = r->scaleFactors();
@@ -295,7 +308,7 @@ struct Writer {
             if (!out.children.empty()) {
                 out.seqend = dxf::EntityBase{};
                 out.seqend->handle = rawValue(e, kBlockEndHandle);
-                out.seqend->layer = recordName(e->layerId());
+                out.seqend->layer = name(e->layerId());
             }
         } else {
             return false;  // a kind the file format here has no form for
@@ -383,14 +396,32 @@ struct Writer {
                        arrow ? std::optional(dxf::Tag(1005, handleText(arrow->handle()))) : std::nullopt);
     }
 
-    void entities(const ZcDbBlockTableRecord* btr, dxf::EntityList& out, int paperSpace) {
+    /// Gives `take` each entity of the block in the file's form, one at a time.
+    template <class F>
+    void entities(const ZcDbBlockTableRecord* btr, int paperSpace, F&& take) {
         for (ZcDbObjectId id : btr->entityIds()) {
             auto* e = ZcDbEntity::cast(host::db::peekObject(id));
             if (!e || e->isErased()) continue;
             dxf::Entity ent;
             if (!entity(e, ent)) continue;
             ent.paperSpace = paperSpace;
-            out.push_back(std::move(ent));
+            take(ent);
+        }
+    }
+
+    /// Makes the graphical blocks of every table first, in the order the tables are
+    /// written, since the block records are written before any entity.
+    void makeTableBlocks() {
+        auto* blocks = ZcDbSymbolTable::cast(host::db::peekObject(db.blockTableId()));
+        if (!blocks) return;
+        for (ZcDbObjectId rid : blocks->recordIds()) {
+            auto* r = ZcDbBlockTableRecord::cast(host::db::peekObject(rid));
+            if (!r || r->isErased()) continue;
+            for (ZcDbObjectId id : r->entityIds()) {
+                auto* t = ZcDbTable::cast(host::db::peekObject(id));
+                if (t && !t->isErased() && !host::db::UnknownEntity::cast(t))
+                    tableBlockNames.emplace(t->handle(), tableBlock(*t));
+            }
         }
     }
 
@@ -399,7 +430,10 @@ struct Writer {
         return R::cast(host::db::peekObject(id));
     }
 
+    /// The drawing in the file's form without the entities of its blocks, model space and
+    /// paper space (those come from DatabaseEntities as they are written).
     dxf::Document run() {
+        makeTableBlocks();
         dxf::Document doc = kept ? kept->doc : dxf::newDocument();
         if (!kept) {
             doc.tables.linetypes.records.clear();
@@ -525,17 +559,8 @@ struct Writer {
                 if (r->hasAttributeDefinitions()) b.def.flags |= 2;
                 if (r->isAnonymous()) b.def.flags |= 1;
                 b.def.xrefPath = rawValue(r, kBlockXrefPath);
-                bool model = dxf::sameName(out.name, "*Model_Space");
-                bool paper = dxf::sameName(out.name, "*Paper_Space");
-                if (model) {
-                    b.begin.paperSpace = b.end.paperSpace = 0;
-                    entities(r, doc.entities, 0);
-                } else if (paper) {
-                    b.begin.paperSpace = b.end.paperSpace = 1;
-                    entities(r, doc.entities, 1);
-                } else {
-                    entities(r, b.entities, 0);
-                }
+                if (dxf::sameName(out.name, "*Model_Space")) b.begin.paperSpace = b.end.paperSpace = 0;
+                else if (dxf::sameName(out.name, "*Paper_Space")) b.begin.paperSpace = b.end.paperSpace = 1;
                 doc.blocks.push_back(std::move(b));
             }
             for (dxf::Block& b : tableBlocks) {
@@ -582,12 +607,66 @@ struct Writer {
     }
 };
 
+/// The entities of the database's blocks, made in the file's form one at a time as the
+/// codec writes them.
+class DatabaseEntities final : public dxf::EntitySource {
+    /// Saves of this many entity steps and more report their progress (on a terminal).
+    static constexpr std::size_t kProgressFrom = 40000;
+
+public:
+    DatabaseEntities(Writer& writer, std::function<void(int)> progress)
+        : writer_(writer), progress_(std::move(progress)) {
+        auto* blocks = ZcDbSymbolTable::cast(host::db::peekObject(writer.db.blockTableId()));
+        if (!blocks) return;
+        for (ZcDbObjectId id : blocks->recordIds()) {
+            auto* r = ZcDbBlockTableRecord::cast(host::db::peekObject(id));
+            if (!r || r->isErased()) continue;
+            const std::string name = narrow(r->getNameConst());
+            if (dxf::sameName(name, "*Model_Space")) spaces_.emplace_back(r, 0);
+            else if (dxf::sameName(name, "*Paper_Space")) spaces_.emplace_back(r, 1);
+            else blocks_.emplace(name, r);
+            total_ += r->entityIds().size();
+        }
+        total_ = std::max<std::size_t>(total_ * 2, 1);  // the codec walks them twice
+        if (total_ < kProgressFrom) progress_ = nullptr;
+    }
+
+    void blockEntities(const dxf::Block& block, const Take& take) override {
+        if (auto it = blocks_.find(block.name()); it != blocks_.end()) walk(it->second, 0, take);
+    }
+
+    void modelEntities(const Take& take) override {
+        for (auto [record, paperSpace] : spaces_) walk(record, paperSpace, take);
+    }
+
+private:
+    void walk(const ZcDbBlockTableRecord* record, int paperSpace, const Take& take) {
+        if (!progress_) return writer_.entities(record, paperSpace, take);
+        writer_.entities(record, paperSpace, [&](dxf::Entity& e) {
+            take(e);
+            const int percent = static_cast<int>(std::min<std::size_t>(++done_ * 100 / total_, 100));
+            if (percent != shown_) progress_(shown_ = percent);
+        });
+    }
+
+    Writer& writer_;
+    std::function<void(int)> progress_;
+    std::unordered_map<std::string, const ZcDbBlockTableRecord*> blocks_;  ///< by name
+    std::vector<std::pair<const ZcDbBlockTableRecord*, int>> spaces_;      ///< with their paperSpace flag
+    std::size_t total_ = 0, done_ = 0;
+    int shown_ = 0;
+};
+
 }  // namespace
 
-host::dxf::Document buildDocument(const ZcDbDatabase& db) {
+host::dxf::Status writeDatabase(const ZcDbDatabase& db, std::vector<std::uint8_t> thumbnail, const std::string& path,
+                                const std::function<void(int)>& progress) {
     auto data = host::db::codecData(&db);
-    Writer writer{db, static_cast<const KeptFile*>(data.get()), {}, 0};
-    return writer.run();
+    Writer writer{db, static_cast<const KeptFile*>(data.get()), {}, {}, 0, {}};
+    dxf::Document doc = writer.run();
+    doc.thumbnail = std::move(thumbnail);
+    DatabaseEntities entities(writer, progress);
+    return dxf::writeFile(std::move(doc), entities, path);
 }
 
 }  // namespace host::dwgio

@@ -54,6 +54,10 @@ std::size_t readDeclaredCount(std::int64_t& declared, TagSpan tags, std::size_t 
 }
 
 std::size_t readLwVertices(LwPolyline& p, TagSpan tags, std::size_t i, ReadContext&) {
+  // One allocation for the vertices, not one per doubling.
+  std::size_t points = p.vertices.size();
+  for (std::size_t k = i; k < tags.size(); ++k) points += tags[k].code == 10;
+  p.vertices.reserve(points);
   while (i < tags.size() && tags[i].code == 10) {
     LwVertex& v = p.vertices.emplace_back();
     v.x = tags[i].real;
@@ -419,7 +423,7 @@ void writeAs(std::string_view type, const Entity& e, const Schema<T>& s, const T
 
 void writeEntity(const Entity& e, TagWriter& w) {
   std::string_view type = e.type.empty() ? defaultType(e.data) : std::string_view(e.type);
-  std::visit(
+  visitData(
       [&](const auto& d) {
         using T = std::decay_t<decltype(d)>;
         if constexpr (std::is_same_v<T, Line>) writeAs(type, e, lineSchema(), d, w);

@@ -4,6 +4,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "Prepare.h"
 #include "StandardObjects.h"
 #include "SubclassMarkers.h"
 #include "host/dxf/Writer.h"
@@ -14,6 +15,7 @@ namespace {
 
 using detail::addRequiredClasses;
 using detail::addStandardObjects;
+using detail::StreamedEntities;
 
 template <class F>
 void forEachEntity(EntityList& list, F&& f) {
@@ -29,9 +31,18 @@ void forAllEntities(Document& d, F&& f) {
   for (Block& b : d.blocks) forEachEntity(b.entities, f);
 }
 
-/// Every handle slot of the document, in writing order.
+/// The handle slots of an entity, in writing order.
 template <class F>
-void forEachHandle(Document& d, F&& f) {
+void forEntityHandles(Entity& e, F&& f) {
+  f(e.handle);
+  for (Entity& c : e.children) f(c.handle);
+  if (e.seqend) f(e.seqend->handle);
+}
+
+/// Every handle slot of the document, in writing order; `streamed` is told how many slots
+/// the source's entities take where they are written.
+template <class F, class G>
+void forEachHandle(Document& d, const StreamedEntities* s, F&& f, G&& streamed) {
   Tables& t = d.tables;
   auto table = [&](auto& tab) {
     f(tab.handle);
@@ -41,18 +52,17 @@ void forEachHandle(Document& d, F&& f) {
   table(t.ucs), table(t.appids), table(t.dimstyles), table(t.blockRecords);
   for (RawTable& r : t.unknown) table(r.table);
   auto entities = [&](EntityList& list) {
-    for (Entity& e : list) {
-      f(e.handle);
-      for (Entity& c : e.children) f(c.handle);
-      if (e.seqend) f(e.seqend->handle);
-    }
+    for (Entity& e : list) forEntityHandles(e, f);
   };
-  for (Block& b : d.blocks) {
+  for (std::size_t i = 0; i < d.blocks.size(); ++i) {
+    Block& b = d.blocks[i];
     f(b.begin.handle);
     entities(b.entities);
+    if (s) streamed(s->blockSlots[i]);
     f(b.end.handle);
   }
   entities(d.entities);
+  if (s) streamed(s->modelSlots);
   for (RawObject& o : d.objects) {
     auto it = std::find_if(o.tags.begin(), o.tags.end(), [](const Tag& tag) { return tag.code == 5; });
     if (it == o.tags.end()) it = o.tags.insert(o.tags.begin(), Tag(5, ""));
@@ -149,95 +159,189 @@ void ensureStandardRecords(Document& d) {
   });
 }
 
-/// Layers, linetypes, text styles and applications that entities use but the tables lack.
-void addReferencedRecords(Document& d) {
-  std::vector<std::string> layers, linetypes, styles, apps;
-  auto note = [](std::vector<std::string>& v, const std::string& s) {
-    if (!s.empty() && std::find(v.begin(), v.end(), s) == v.end()) v.push_back(s);
+/// Names in the order they were first met.
+class OrderedNames {
+public:
+  void add(const std::string& name) {
+    if (!name.empty() && seen_.insert(name).second) list_.push_back(name);
+  }
+  const std::vector<std::string>& list() const { return list_; }
+
+private:
+  std::vector<std::string> list_;
+  std::unordered_set<std::string> seen_;
+};
+
+/// The layers, linetypes, text styles and applications that entities and records use.
+struct UsedNames {
+  OrderedNames layers, linetypes, styles, apps;
+
+  void add(const UsedNames& o) {
+    for (const std::string& n : o.layers.list()) layers.add(n);
+    for (const std::string& n : o.linetypes.list()) linetypes.add(n);
+    for (const std::string& n : o.styles.list()) styles.add(n);
+    for (const std::string& n : o.apps.list()) apps.add(n);
+  }
+};
+
+// A reference to a name no record can have (kept from a damaged file) falls back to the
+// default, so that the file written never holds a record that cannot be read. `used`
+// (when given) notes the names referenced.
+void fixReferences(EntityBase& e, UsedNames* used) {
+  if (!validRecordName(e.layer)) e.layer = "0";
+  if (!e.linetype.empty() && !validRecordName(e.linetype)) e.linetype.clear();
+  std::erase_if(e.xdata, [](const XData& x) { return !validRecordName(x.app); });
+  if (!used) return;
+  used->layers.add(e.layer);
+  if (!sameName(e.linetype, "ByLayer") && !sameName(e.linetype, "ByBlock")) used->linetypes.add(e.linetype);
+  for (const XData& x : e.xdata) used->apps.add(x.app);
+}
+
+void fixStyle(std::string& name, UsedNames* used) {
+  if (!name.empty() && !validRecordName(name)) name = "Standard";
+  if (used) used->styles.add(name);
+}
+
+/// `fixReferences` of an entity with its children and SEQEND.
+void fixEntityReferences(Entity& entity, UsedNames* used) {
+  auto one = [used](Entity& e) {
+    fixReferences(e, used);
+    if (auto* t = e.get<Text>()) fixStyle(t->style, used);
+    if (auto* t = e.get<MText>()) fixStyle(t->style, used);
+    if (auto* t = e.get<Attrib>()) fixStyle(t->style, used);
+    if (e.seqend) fixReferences(*e.seqend, used);
   };
-  // A reference to a name no record can have (kept from a damaged file) falls back to the
-  // default, so that the file written never holds a record that cannot be read.
-  auto base = [&](EntityBase& e) {
-    if (!validRecordName(e.layer)) e.layer = "0";
-    if (!e.linetype.empty() && !validRecordName(e.linetype)) e.linetype.clear();
-    std::erase_if(e.xdata, [](const XData& x) { return !validRecordName(x.app); });
-    note(layers, e.layer);
-    if (!sameName(e.linetype, "ByLayer") && !sameName(e.linetype, "ByBlock")) note(linetypes, e.linetype);
-    for (const XData& x : e.xdata) note(apps, x.app);
-  };
-  auto style = [&](std::string& name) {
-    if (!name.empty() && !validRecordName(name)) name = "Standard";
-    note(styles, name);
-  };
-  forAllEntities(d, [&](Entity& e) {
-    base(e);
-    if (auto* t = e.get<Text>()) style(t->style);
-    if (auto* t = e.get<MText>()) style(t->style);
-    if (auto* t = e.get<Attrib>()) style(t->style);
-    if (e.seqend) base(*e.seqend);
-  });
-  for (Block& b : d.blocks) base(b.begin);
+  one(entity);
+  for (Entity& c : entity.children) one(c);
+}
+
+/// Layers, linetypes, text styles and applications that entities use but the tables lack;
+/// `used` holds what the entities use, model space first.
+void addReferencedRecords(Document& d, UsedNames& used) {
+  for (Block& b : d.blocks) fixReferences(b.begin, &used);
   auto records = [&](auto& tab) {
     for (auto& r : tab.records)
-      for (const XData& x : r.xdata) note(apps, x.app);
+      for (const XData& x : r.xdata) used.apps.add(x.app);
   };
   records(d.tables.layers), records(d.tables.linetypes), records(d.tables.styles), records(d.tables.blockRecords);
   records(d.tables.dimstyles), records(d.tables.appids);
   for (Layer& l : d.tables.layers.records) {
     if (!l.linetype.empty() && !validRecordName(l.linetype)) l.linetype = "Continuous";
-    note(linetypes, l.linetype);
+    used.linetypes.add(l.linetype);
   }
-  for (const std::string& n : layers) d.addLayer(n);
-  for (const std::string& n : linetypes)
+  for (const std::string& n : used.layers.list()) d.addLayer(n);
+  for (const std::string& n : used.linetypes.list())
     if (!d.tables.linetypes.find(n)) d.tables.linetypes.records.emplace_back().name = n;
-  for (const std::string& n : styles) d.addTextStyle(n);
-  for (const std::string& n : apps) d.addAppId(n);
+  for (const std::string& n : used.styles.list()) d.addTextStyle(n);
+  for (const std::string& n : used.apps.list()) d.addAppId(n);
 }
 
-/// Entities kept from R12 files are written with the subclass markers of R2010.
-void addEntityMarkers(Document& d) {
-  auto add = [](EntityList& list) {
-    for (Entity& e : list) {
-      detail::addSubclassMarkers(e);
-      for (Entity& c : e.children) detail::addSubclassMarkers(c, &e);
-    }
+/// Entities followed by others (ATTRIBs, VERTEXes) end with a SEQEND; entities kept from
+/// R12 files get the subclass markers of R2010.
+void shapeEntity(Entity& e) {
+  if (!e.children.empty() && !e.seqend) {
+    e.seqend.emplace();
+    e.seqend->layer = e.layer;
+  }
+  detail::addSubclassMarkers(e);
+  for (Entity& c : e.children) detail::addSubclassMarkers(c, &e);
+}
+
+/// The first walk over the entities, in writing order (blocks, then the ENTITIES section):
+/// fixes and notes the record references of every entity, and shapes those of the source
+/// and notes their handles, types and attribute definitions. Returns the names used, those
+/// of the ENTITIES section first.
+UsedNames learnEntities(Document& d, StreamedEntities* s) {
+  UsedNames model, blocks;
+  auto streamed = [s](UsedNames& used, bool* hasAttdef) {
+    return [s, &used, hasAttdef](Entity& e) {
+      fixEntityReferences(e, &used);
+      shapeEntity(e);
+      forEntityHandles(e, [s](std::string& h) {
+        std::uint64_t v;
+        s->handles.push_back(parseHandle(h, v) ? v : 0);
+      });
+      s->types.insert(e.type);
+      if (hasAttdef && e.type == "ATTDEF") *hasAttdef = true;
+    };
   };
-  add(d.entities);
-  for (Block& b : d.blocks) add(b.entities);
+  if (s) {
+    s->blockSlots.assign(d.blocks.size(), 0);
+    s->blockHasAttdef.assign(d.blocks.size(), false);
+  }
+  for (std::size_t i = 0; i < d.blocks.size(); ++i) {
+    for (Entity& e : d.blocks[i].entities) fixEntityReferences(e, &blocks);
+    if (!s) continue;
+    const std::size_t before = s->handles.size();
+    bool hasAttdef = false;
+    s->source.blockEntities(d.blocks[i], streamed(blocks, &hasAttdef));
+    s->blockSlots[i] = s->handles.size() - before;
+    s->blockHasAttdef[i] = hasAttdef;
+  }
+  for (Entity& e : d.entities) fixEntityReferences(e, &model);
+  if (s) {
+    const std::size_t before = s->handles.size();
+    s->source.modelEntities(streamed(model, nullptr));
+    s->modelSlots = s->handles.size() - before;
+  }
+  model.add(blocks);
+  return model;
 }
 
-/// Entities followed by others (ATTRIBs, VERTEXes) end with a SEQEND.
-void addSeqends(Document& d) {
-  auto add = [](EntityList& list) {
-    for (Entity& e : list)
-      if (!e.children.empty() && !e.seqend) {
-        e.seqend.emplace();
-        e.seqend->layer = e.layer;
-      }
-  };
-  add(d.entities);
-  for (Block& b : d.blocks) add(b.entities);
+void shapeEntities(Document& d) {
+  for (Entity& e : d.entities) shapeEntity(e);
+  for (Block& b : d.blocks)
+    for (Entity& e : b.entities) shapeEntity(e);
 }
 
-void assignHandles(Document& d, std::uint64_t& next) {
-  std::unordered_set<std::uint64_t> seen;
-  std::uint64_t max = 0;
-  forEachHandle(d, [&](std::string& h) {
-    std::uint64_t v;
-    if (parseHandle(h, v) && seen.insert(v).second) {
-      max = std::max(max, v);
-      h = hex(v);
-    } else {
-      h.clear();
-    }
-  });
-  next = max + 1;
-  forEachHandle(d, [&](std::string& h) {
-    if (h.empty()) h = hex(next++);
-  });
+/// Gives every handle slot a handle: a slot without a valid one, or with one an earlier
+/// slot has, gets a new one above all others, in writing order.
+void assignHandles(Document& d, StreamedEntities* s, std::uint64_t& next) {
+  std::vector<std::uint64_t> values;  // 0: none yet
+  std::size_t k = 0;
+  forEachHandle(
+      d, s,
+      [&](std::string& h) {
+        std::uint64_t v;
+        values.push_back(parseHandle(h, v) ? v : 0);
+      },
+      [&](std::size_t n) {
+        values.insert(values.end(), s->handles.begin() + k, s->handles.begin() + k + n);
+        k += n;
+      });
+  {
+    std::vector<std::pair<std::uint64_t, std::size_t>> byValue;  // sorted: the first slot of a value comes first
+    byValue.reserve(values.size());
+    for (std::size_t i = 0; i < values.size(); ++i)
+      if (values[i]) byValue.emplace_back(values[i], i);
+    std::sort(byValue.begin(), byValue.end());
+    for (std::size_t j = 1; j < byValue.size(); ++j)
+      if (byValue[j].first == byValue[j - 1].first) values[byValue[j].second] = 0;
+  }
+  next = *std::max_element(values.begin(), values.end()) + 1;
+  for (std::uint64_t& v : values)
+    if (!v) v = next++;
+  std::size_t i = 0;
+  k = 0;
+  forEachHandle(
+      d, s, [&](std::string& h) { h = hex(values[i++]); },
+      [&](std::size_t n) {
+        std::copy(values.begin() + i, values.begin() + i + n, s->handles.begin() + k);
+        i += n;
+        k += n;
+      });
 }
 
-void setOwners(Document& d) {
+/// Sets the owner of an entity (its block record, or paper space), of its children and of
+/// its SEQEND (the entity).
+void ownEntity(Entity& e, const std::string& owner, const std::string* paper) {
+  e.owner = (paper && e.paperSpace) ? *paper : owner;
+  for (Entity& c : e.children) c.owner = e.handle;
+  if (e.seqend) e.seqend->owner = e.handle;
+  if (auto* i = e.get<Insert>()) i->attribsFollow = e.children.empty() ? 0 : 1;
+}
+
+void setOwners(Document& d, const StreamedEntities* s) {
   Tables& t = d.tables;
   auto own = [](auto& tab) {
     for (auto& r : tab.records) r.owner = tab.handle;
@@ -246,45 +350,37 @@ void setOwners(Document& d) {
   own(t.ucs), own(t.appids), own(t.dimstyles), own(t.blockRecords);
   for (RawTable& r : t.unknown) own(r.table);
 
-  auto fill = [](EntityList& list, const std::string& owner, const std::string* paper) {
-    for (Entity& e : list) {
-      e.owner = (paper && e.paperSpace) ? *paper : owner;
-      for (Entity& c : e.children) c.owner = e.handle;
-      if (e.seqend) e.seqend->owner = e.handle;
-      if (auto* i = e.get<Insert>()) i->attribsFollow = e.children.empty() ? 0 : 1;
-    }
-  };
   std::unordered_map<std::string, const BlockRecord*> recordOf;  // by nameKey: linear in the number of blocks
   for (const BlockRecord& r : t.blockRecords.records) recordOf.emplace(nameKey(r.name), &r);
-  for (Block& b : d.blocks) {
+  for (std::size_t i = 0; i < d.blocks.size(); ++i) {
+    Block& b = d.blocks[i];
     const BlockRecord* r = recordOf.at(nameKey(b.name()));
     b.begin.owner = b.end.owner = r->handle;
-    fill(b.entities, r->handle, nullptr);
-    if (std::any_of(b.entities.begin(), b.entities.end(), [](const Entity& e) { return e.type == "ATTDEF"; }))
+    for (Entity& e : b.entities) ownEntity(e, r->handle, nullptr);
+    if (std::any_of(b.entities.begin(), b.entities.end(), [](const Entity& e) { return e.type == "ATTDEF"; }) ||
+        (s && s->blockHasAttdef[i]))
       b.def.flags |= 2;
   }
   const BlockRecord* ms = t.blockRecords.find("*Model_Space");
   const BlockRecord* ps = t.blockRecords.find("*Paper_Space");
-  fill(d.entities, ms->handle, &ps->handle);
+  for (Entity& e : d.entities) ownEntity(e, ms->handle, &ps->handle);
   if (Block* b = d.findBlock("*Paper_Space")) b->begin.paperSpace = b->end.paperSpace = 1;
 }
 
 /// ACAD_TABLE keeps its groups raw; its modelled fields are written back into them.
 /// Without a record handle of its own the table names the record of its graphical block.
-void syncTables(Document& d) {
-  forAllEntities(d, [&d](Entity& e) {
-    auto* t = e.get<AcadTable>();
-    if (!t) return;
-    std::string handle = t->blockRecordHandle;
-    if (handle.empty())
-      if (const BlockRecord* r = d.tables.blockRecords.find(t->blockName)) handle = r->handle;
-    for (ExtraTag& x : e.extra) {
-      if (x.subclass == "AcDbTable" && x.tag.code == 343) {
-        if (!handle.empty()) x.tag.value = handle;
-        break;
-      }
+void syncTable(const Document& d, Entity& e) {
+  auto* t = e.get<AcadTable>();
+  if (!t) return;
+  std::string handle = t->blockRecordHandle;
+  if (handle.empty())
+    if (const BlockRecord* r = d.tables.blockRecords.find(t->blockName)) handle = r->handle;
+  for (ExtraTag& x : e.extra) {
+    if (x.subclass == "AcDbTable" && x.tag.code == 343) {
+      if (!handle.empty()) x.tag.value = handle;
+      break;
     }
-  });
+  }
 }
 
 /// A dimension style that names its text style, arrow blocks or linetypes where their
@@ -325,25 +421,41 @@ void completeHeader(Document& d, std::uint64_t next) {
 
 }  // namespace
 
+void detail::StreamedEntities::complete(const Document& d, Entity& e, const std::string& owner,
+                                        const std::string* paper) {
+  fixEntityReferences(e, nullptr);
+  shapeEntity(e);
+  forEntityHandles(e, [this](std::string& h) {
+    if (written < handles.size()) h = hex(handles[written]);
+    else consistent = false;
+    ++written;
+  });
+  ownEntity(e, owner, paper);
+  syncTable(d, e);
+  for (Entity& c : e.children) syncTable(d, c);
+}
+
+void detail::prepare(Document& d, StreamedEntities* s) {
+  ensureStandardRecords(d);
+  UsedNames used = learnEntities(d, s);
+  addReferencedRecords(d, used);
+  shapeEntities(d);
+  std::uint64_t next = 1;
+  assignHandles(d, s, next);
+  addStandardObjects(d, [&] { return hex(next++); });
+  setOwners(d, s);
+  resolveDimstyleReferences(d);
+  forAllEntities(d, [&d](Entity& e) { syncTable(d, e); });
+  addRequiredClasses(d, s ? s->types : std::set<std::string>());
+  completeHeader(d, next);
+}
+
 Document prepareForWrite(const Document& doc) {
   Document d = doc;
   prepareInPlace(d);
   return d;
 }
 
-void prepareInPlace(Document& d) {
-  ensureStandardRecords(d);
-  addReferencedRecords(d);
-  addSeqends(d);
-  addEntityMarkers(d);
-  std::uint64_t next = 1;
-  assignHandles(d, next);
-  addStandardObjects(d, [&] { return hex(next++); });
-  setOwners(d);
-  resolveDimstyleReferences(d);
-  syncTables(d);
-  addRequiredClasses(d);
-  completeHeader(d, next);
-}
+void prepareInPlace(Document& d) { detail::prepare(d, nullptr); }
 
 }  // namespace host::dxf

@@ -24,7 +24,7 @@ using namespace detail;
 class DocumentReader {
 public:
   DocumentReader(std::string_view buffer, Document& doc, ProblemLog& log, const ReadOptions& options, bool converted)
-      : doc_(doc), log_(log), in_(buffer, log) {
+      : doc_(doc), log_(log), in_(buffer, log), sink_(options.sink) {
     if (options.progress) in_.setProgress(options.progress, buffer.size());
     if (options.passed && !converted) in_.setPassed(options.passed);
   }
@@ -52,11 +52,15 @@ private:
   /// Entity sequence assembly: INSERT + ATTRIB... + SEQEND, POLYLINE + VERTEX... + SEQEND.
   void addEntity(EntityList& list);
   void closeParent(EntityList& list, bool complain);
+  /// Gives the sink the entities of the ENTITIES section that are whole (all but an open
+  /// INSERT or POLYLINE, which may still get children).
+  void passOn();
 
   Document& doc_;
   ProblemLog& log_;
   RecordStream in_;
-  bool parentOpen_ = false;
+  EntitySink* sink_;
+  bool parentOpen_ = false, sinkBegun_ = false;
 };
 
 bool DocumentReader::nextInSection(std::string_view section) {
@@ -273,8 +277,26 @@ void DocumentReader::readBlocks() {
 }
 
 void DocumentReader::readEntities() {
-  while (nextInSection("ENTITIES")) addEntity(doc_.entities);
+  if (sink_ && !sinkBegun_) {
+    sinkBegun_ = true;
+    if (!sink_->begin(doc_)) log_.fail(Status(ErrorCode::Structure, "stopped by the reader", in_.head().line));
+  }
+  while (!log_.failed() && nextInSection("ENTITIES")) {
+    addEntity(doc_.entities);
+    passOn();
+  }
   closeParent(doc_.entities, true);
+  passOn();
+}
+
+void DocumentReader::passOn() {
+  if (!sink_) return;
+  EntityList& list = doc_.entities;
+  while (list.size() > (parentOpen_ ? 1u : 0u) && !log_.failed()) {
+    if (!sink_->take(std::move(list.front())))
+      log_.fail(Status(ErrorCode::Structure, "stopped by the reader", in_.head().line));
+    list.pop_front();
+  }
 }
 
 void DocumentReader::readObjects() {

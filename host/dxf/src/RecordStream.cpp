@@ -35,6 +35,7 @@ void RecordStream::defer(const Status& problem) {
 }
 
 void RecordStream::reportDeferred(bool inRecord) {
+  if (deferred_.empty()) return;
   std::string_view handle;
   if (inRecord && head_.value != "SECTION") {
     handle = first(5);

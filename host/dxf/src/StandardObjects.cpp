@@ -152,7 +152,7 @@ void addStandardObjects(Document& doc, const HandleSource& h) {
   doc.objects = std::move(out);
 }
 
-void addRequiredClasses(Document& doc) {
+void addRequiredClasses(Document& doc, const std::set<std::string>& alsoUsed) {
   struct ClassDef {
     const char* dxf;
     const char* cpp;
@@ -173,7 +173,7 @@ void addRequiredClasses(Document& doc) {
       {"CELLSTYLEMAP", "AcDbCellStyleMap", "ObjectDBX Classes", 1152, 0},
       {"ACAD_TABLE", "AcDbTable", "ObjectDBX Classes", 1025, 1},
   };
-  std::set<std::string> used, have;
+  std::set<std::string> used = alsoUsed, have;
   for (const RawObject& o : doc.objects) used.insert(o.type);
   auto scan = [&](const EntityList& list) {
     for (const Entity& e : list) used.insert(e.type);

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <set>
 #include <string>
 
 #include "host/dxf/Document.h"
@@ -17,7 +18,8 @@ using HandleSource = std::function<std::string()>;
 /// *Model_Space and *Paper_Space block records to the layouts it creates.
 void addStandardObjects(Document& doc, const HandleSource& newHandle);
 
-/// Adds CLASS records for the class-based object and entity types used in `doc`.
-void addRequiredClasses(Document& doc);
+/// Adds CLASS records for the class-based object and entity types used in `doc`, and for
+/// the entity types `alsoUsed` (entities written from elsewhere).
+void addRequiredClasses(Document& doc, const std::set<std::string>& alsoUsed = {});
 
 }  // namespace host::dxf::detail

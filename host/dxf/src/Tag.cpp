@@ -1,13 +1,16 @@
 // Group code types, value parsing and formatting of tags.
 #include "host/dxf/Tag.h"
 
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <limits>
 
 namespace host::dxf {
 
-ValueType valueType(int code) {
+namespace {
+
+ValueType typeOfCode(int code) {
   if (code < 0) return ValueType::Invalid;
   if (code <= 4) return ValueType::String;
   if (code == 5) return ValueType::Handle;
@@ -51,6 +54,19 @@ ValueType valueType(int code) {
   if (code <= 1070) return ValueType::Int16;
   if (code == 1071) return ValueType::Int32;
   return ValueType::Invalid;
+}
+
+}  // namespace
+
+ValueType valueType(int code) {
+  // Asked for every tag read: one look-up in a table made once.
+  constexpr int kCodes = 1072;
+  static const auto table = [] {
+    std::array<ValueType, kCodes> t{};
+    for (int c = 0; c < kCodes; ++c) t[static_cast<std::size_t>(c)] = typeOfCode(c);
+    return t;
+  }();
+  return code >= 0 && code < kCodes ? table[static_cast<std::size_t>(code)] : ValueType::Invalid;
 }
 
 namespace {

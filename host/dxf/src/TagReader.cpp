@@ -1,7 +1,6 @@
 // TagReader: line splitting, group code parsing and value checks.
 #include "host/dxf/TagReader.h"
 
-#include <charconv>
 #include <cstring>
 #include <string>
 
@@ -22,12 +21,22 @@ bool TagReader::readLine(std::string_view& line) {
 
 namespace {
 
+/// An optional minus sign and up to six characters of digits, blanks around them.
 bool parseCode(std::string_view s, int& code) {
-  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-  while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r')) s.remove_suffix(1);
-  if (s.empty() || s.size() > 6) return false;
-  auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), code);
-  return ec == std::errc() && p == s.data() + s.size();
+  std::size_t i = 0, n = s.size();
+  while (i < n && (s[i] == ' ' || s[i] == '\t')) ++i;
+  while (n > i && (s[n - 1] == ' ' || s[n - 1] == '\t' || s[n - 1] == '\r')) --n;
+  if (i == n || n - i > 6) return false;
+  const bool negative = s[i] == '-';
+  if (negative && ++i == n) return false;
+  int value = 0;
+  for (; i < n; ++i) {
+    const unsigned digit = static_cast<unsigned char>(s[i]) - unsigned('0');
+    if (digit > 9) return false;
+    value = value * 10 + static_cast<int>(digit);
+  }
+  code = negative ? -value : value;
+  return true;
 }
 
 std::string excerpt(std::string_view s) {

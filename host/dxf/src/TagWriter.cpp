@@ -1,8 +1,14 @@
 // TagWriter and the string, tag-list and file sinks.
 #include "host/dxf/TagWriter.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
 #include <cerrno>
 #include <charconv>
+#include <cstdlib>
 #include <cstring>
 
 #include "host/dxf/TagReader.h"
@@ -22,12 +28,51 @@ void TagListSink::write(std::string_view text) {
   pending_.erase(0, end);
 }
 
-FileSink::FileSink(const std::string& path) {
-  file_ = std::fopen(path.c_str(), "wb");
-  if (!file_) status_ = Status(ErrorCode::Io, "cannot create " + path + ": " + std::strerror(errno));
+FileSink::FileSink(const std::string& path) : target_(path) {
+  // A link is followed: the file it names is the one replaced.
+  struct stat st {};
+  const bool exists = ::stat(path.c_str(), &st) == 0;
+  if (exists && ::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
+    if (char* real = ::realpath(path.c_str(), nullptr)) {
+      target_ = real;
+      std::free(real);
+    }
+  }
+  if (exists) (void)::stat(target_.c_str(), &st);
+  static std::atomic<unsigned> serial{0};
+  int fd = -1, error = 0;
+  // Named after the file where the name has room for it, else hidden in its folder.
+  const std::size_t slash = target_.rfind('/');
+  const std::string stem = target_.size() - (slash == std::string::npos ? 0 : slash + 1) <= 200
+                               ? target_
+                               : target_.substr(0, slash == std::string::npos ? 0 : slash + 1);
+  for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+    temporary_ = stem + ".~" + std::to_string(::getpid()) + "-" + std::to_string(serial++);
+    fd = ::open(temporary_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    error = fd < 0 ? errno : 0;
+    if (fd < 0 && error != EEXIST) break;
+  }
+  if (fd >= 0) {
+    if (exists) (void)::fchmod(fd, st.st_mode & 07777);
+    file_ = ::fdopen(fd, "wb");
+    if (!file_) {
+      error = errno;
+      ::close(fd);
+      std::remove(temporary_.c_str());
+    }
+  }
+  if (!file_ && exists && (error == EACCES || error == EPERM || error == EROFS)) {
+    temporary_.clear();
+    file_ = std::fopen(target_.c_str(), "wb");
+    error = errno;
+  }
+  if (!file_) {
+    temporary_.clear();
+    status_ = Status(ErrorCode::Io, "cannot create " + path + ": " + std::strerror(error));
+  }
 }
 
-FileSink::~FileSink() { (void)close(); }
+FileSink::~FileSink() { discard(); }
 
 void FileSink::write(std::string_view text) {
   if (!file_ || !status_) return;
@@ -35,13 +80,23 @@ void FileSink::write(std::string_view text) {
     status_ = Status(ErrorCode::Io, std::string("write failed: ") + std::strerror(errno));
 }
 
-Status FileSink::close() {
-  if (file_) {
-    if (std::fclose(file_) != 0 && status_)
-      status_ = Status(ErrorCode::Io, std::string("close failed: ") + std::strerror(errno));
-    file_ = nullptr;
-  }
+Status FileSink::commit() {
+  if (!file_) return status_;
+  if (std::fclose(file_) != 0 && status_)
+    status_ = Status(ErrorCode::Io, std::string("close failed: ") + std::strerror(errno));
+  file_ = nullptr;
+  if (status_ && !temporary_.empty() && std::rename(temporary_.c_str(), target_.c_str()) != 0)
+    status_ = Status(ErrorCode::Io, "cannot replace " + target_ + ": " + std::strerror(errno));
+  if (!status_ && !temporary_.empty()) std::remove(temporary_.c_str());
+  temporary_.clear();
   return status_;
+}
+
+void FileSink::discard() {
+  if (file_) std::fclose(file_);
+  file_ = nullptr;
+  if (!temporary_.empty()) std::remove(temporary_.c_str());
+  temporary_.clear();
 }
 
 void TagWriter::flushIfLarge() {

@@ -4,12 +4,14 @@
 #include <algorithm>
 
 #include "Codec.h"
+#include "Prepare.h"
 
 namespace host::dxf {
 
 namespace {
 
 using namespace detail;
+using detail::StreamedEntities;
 
 void section(TagWriter& w, const char* name) {
   w.write(0, "SECTION");
@@ -46,7 +48,7 @@ void writeRaw(TagWriter& w, const RawObject& o) {
   w.write(o.tags);
 }
 
-void emit(const Document& d, TagWriter& w) {
+void emit(const Document& d, TagWriter& w, StreamedEntities* streamed) {
   section(w, "HEADER");
   for (const HeaderVar& v : d.header.vars) {
     w.write(9, v.name);
@@ -76,12 +78,25 @@ void emit(const Document& d, TagWriter& w) {
   for (const Block& b : d.blocks) {
     writeBlockBegin(b, w);
     for (const Entity& e : b.entities) writeEntity(e, w);
+    if (streamed)
+      streamed->source.blockEntities(b, [&](Entity& e) {
+        streamed->complete(d, e, b.begin.owner, nullptr);
+        writeEntity(e, w);
+      });
     writeBlockEnd(b, w);
   }
   endSection(w);
 
   section(w, "ENTITIES");
   for (const Entity& e : d.entities) writeEntity(e, w);
+  if (streamed) {
+    const std::string& model = t.blockRecords.find("*Model_Space")->handle;
+    const std::string& paper = t.blockRecords.find("*Paper_Space")->handle;
+    streamed->source.modelEntities([&](Entity& e) {
+      streamed->complete(d, e, model, &paper);
+      writeEntity(e, w);
+    });
+  }
   endSection(w);
 
   section(w, "OBJECTS");
@@ -116,8 +131,19 @@ Status write(Document&& doc, TagSink& sink) {
   prepareInPlace(doc);
   {
     TagWriter w(sink);
-    emit(doc, w);
+    emit(doc, w, nullptr);
   }
+  return sink.status();
+}
+
+Status write(Document&& doc, EntitySource& source, TagSink& sink) {
+  StreamedEntities streamed(source);
+  detail::prepare(doc, &streamed);
+  {
+    TagWriter w(sink);
+    emit(doc, w, &streamed);
+  }
+  if (!streamed.matched()) return Status(ErrorCode::Structure, "the entities changed while they were written");
   return sink.status();
 }
 
@@ -134,8 +160,14 @@ Status writeFile(Document&& doc, const std::string& path) {
   FileSink sink(path);
   if (!sink.status()) return sink.status();
   Status s = write(std::move(doc), sink);
-  Status c = sink.close();
-  return s ? c : s;
+  return s ? sink.commit() : s;
+}
+
+Status writeFile(Document&& doc, EntitySource& source, const std::string& path) {
+  FileSink sink(path);
+  if (!sink.status()) return sink.status();
+  Status s = write(std::move(doc), source, sink);
+  return s ? sink.commit() : s;
 }
 
 Status writeFile(const Document& doc, const std::string& path) { return writeFile(Document(doc), path); }

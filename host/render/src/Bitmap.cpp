@@ -120,6 +120,45 @@ std::vector<std::uint8_t> makeThumbnail(const Scene& scene, int width, int heigh
   return paletteBitmap(scene, opt, scene.background);
 }
 
+struct ThumbnailPainter::State {
+  cairo_surface_t* surface = nullptr;
+  cairo_t* cr = nullptr;
+  std::optional<detail::ScenePainting> painting;
+
+  ~State() {
+    painting.reset();
+    if (cr) cairo_destroy(cr);
+    if (surface) cairo_surface_destroy(surface);
+  }
+};
+
+ThumbnailPainter::ThumbnailPainter(const Extents& world, Rgb background, int width, int height)
+    : state_(std::make_unique<State>()) {
+  if (width < 1 || height < 1 || width > kMaxThumbnailSide || height > kMaxThumbnailSide) return;
+  RenderOptions opt;
+  opt.width = width;
+  opt.height = height;
+  state_->surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
+  if (cairo_surface_status(state_->surface) != CAIRO_STATUS_SUCCESS) return;
+  state_->cr = cairo_create(state_->surface);
+  state_->painting.emplace(state_->cr, world, opt, detail::kRasterTolerance, background);
+}
+
+ThumbnailPainter::~ThumbnailPainter() = default;
+
+void ThumbnailPainter::draw(const Scene& part) {
+  if (state_->painting) state_->painting->draw(part);
+}
+
+std::vector<std::uint8_t> ThumbnailPainter::finish() {
+  if (!state_->painting) return {};
+  const Status status = state_->painting->finish();
+  state_->painting.reset();
+  cairo_surface_flush(state_->surface);
+  if (status != Status::Ok) return {};
+  return encodePaletteDib(state_->surface);
+}
+
 std::optional<Image> decodeDib(std::span<const std::uint8_t> bytes) {
   const Reader rd{bytes};
   std::size_t off = 0;

@@ -15,11 +15,17 @@ bool validRasterSize(int width, int height) {
          static_cast<long long>(width) * height <= kMaxRasterPixels;
 }
 
-Status paint(cairo_t* cr, const Scene& scene, const RenderOptions& opt, double tolerance,
-             Rgb background) {
-  if (!cr || cairo_status(cr) != CAIRO_STATUS_SUCCESS) return Status::RenderError;
-  if (opt.width < 1 || opt.height < 1) return Status::InvalidArgument;
-  const Extents world = (opt.view && opt.view->valid) ? *opt.view : sceneExtents(scene);
+ScenePainting::ScenePainting(cairo_t* cr, const Extents& world, const RenderOptions& opt,
+                             double tolerance, Rgb background)
+    : cr_(cr), background_(background) {
+  if (!cr || cairo_status(cr) != CAIRO_STATUS_SUCCESS) {
+    status_ = Status::RenderError;
+    return;
+  }
+  if (opt.width < 1 || opt.height < 1) {
+    status_ = Status::InvalidArgument;
+    return;
+  }
   const double margin = finite(opt.margin) ? opt.margin : -1.0;
   const View view = fitView(world, opt.width, opt.height, margin);
 
@@ -29,16 +35,36 @@ Status paint(cairo_t* cr, const Scene& scene, const RenderOptions& opt, double t
     cairo_rectangle(cr, 0, 0, opt.width, opt.height);
     cairo_fill(cr);
   }
-  {
-    Painter::Options po;
-    po.antialias = opt.antialias;
-    po.hairline = (finite(opt.hairline) && opt.hairline > 0) ? std::min(opt.hairline, 1000.0) : 1.0;
-    po.tolerance = tolerance;
-    Painter painter(cr, view, po);
-    for (const Primitive& p : scene.items) painter.draw(p, background);
-  }
-  cairo_restore(cr);
-  return cairo_status(cr) == CAIRO_STATUS_SUCCESS ? Status::Ok : Status::RenderError;
+  Painter::Options po;
+  po.antialias = opt.antialias;
+  po.hairline = (finite(opt.hairline) && opt.hairline > 0) ? std::min(opt.hairline, 1000.0) : 1.0;
+  po.tolerance = tolerance;
+  painter_ = std::make_unique<Painter>(cr, view, po);
+}
+
+ScenePainting::~ScenePainting() { (void)finish(); }
+
+void ScenePainting::draw(const Scene& part) {
+  if (!painter_) return;
+  for (const Primitive& p : part.items) painter_->draw(p, background_);
+}
+
+Status ScenePainting::finish() {
+  if (!painter_) return status_;
+  painter_.reset();
+  cairo_restore(cr_);
+  status_ = cairo_status(cr_) == CAIRO_STATUS_SUCCESS ? Status::Ok : Status::RenderError;
+  return status_;
+}
+
+Status paint(cairo_t* cr, const Scene& scene, const RenderOptions& opt, double tolerance,
+             Rgb background) {
+  if (!cr || cairo_status(cr) != CAIRO_STATUS_SUCCESS) return Status::RenderError;
+  if (opt.width < 1 || opt.height < 1) return Status::InvalidArgument;
+  const Extents world = (opt.view && opt.view->valid) ? *opt.view : sceneExtents(scene);
+  ScenePainting painting(cr, world, opt, tolerance, background);
+  painting.draw(scene);
+  return painting.finish();
 }
 
 cairo_surface_t* renderSurface(const Scene& scene, const RenderOptions& opt, Rgb background,

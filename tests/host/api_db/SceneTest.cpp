@@ -1,6 +1,6 @@
 // Drawing a block record as primitives: nesting of any depth without the call stack,
 // blocks that contain themselves drawn once and reported, multiplying nesting bounded.
-#include "StrictDatabaseTest.h"
+#include "NestedBlocksTest.h"
 #include "host/db/Scene.h"
 #include "host/render/Render.h"
 
@@ -8,15 +8,8 @@ namespace {
 
 namespace hr = host::render;
 
-class DbSceneTest : public StrictDatabaseTest {
+class DbSceneTest : public NestedBlocksTest {
 protected:
-    ZcDbObjectId reference(ZcDbObjectId block, ZcDbObjectId space, double x, double y) {
-        auto* ref = new ZcDbBlockReference(ZcGePoint3d(x, y, 0), block);
-        return append(ref, db(), space);
-    }
-    ZcDbObjectId line(ZcDbObjectId space, double x0, double y0, double x1, double y1) {
-        return append(new ZcDbLine(ZcGePoint3d(x0, y0, 0), ZcGePoint3d(x1, y1, 0)), db(), space);
-    }
     static std::size_t countOf(const hr::Scene& scene, std::size_t kind) {
         std::size_t n = 0;
         for (const hr::Primitive& p : scene.items)
@@ -29,15 +22,7 @@ TEST_F(DbSceneTest, ChainOfTenThousandNestedBlocksIsDrawnToTheInnermost) {
     // Block i holds a unit line and a reference of block i-1 one unit further on, so the
     // innermost line ends at x = N.
     constexpr int kDepth = 10000;
-    ZcDbObjectId previous;
-    for (int i = 0; i < kDepth; ++i) {
-        ZcDbObjectId block = addBlock(db(), (L"LINK" + std::to_wstring(i)).c_str());
-        line(block, 0, 0, 1, 0);
-        if (!previous.isNull())
-            reference(previous, block, 1, 0);
-        previous = block;
-    }
-    reference(previous, db()->modelSpaceId(), 0, 0);
+    reference(chain(kDepth), db()->modelSpaceId(), 0, 0);
     std::vector<std::wstring> problems;
     hr::Scene scene = host::db::blockScene(db()->modelSpaceId(), &problems);
     EXPECT_EQ(countOf(scene, 0), static_cast<std::size_t>(kDepth));
@@ -69,15 +54,7 @@ TEST_F(DbSceneTest, BlocksThatContainThemselvesAreDrawnOnceAndReported) {
 
 TEST_F(DbSceneTest, NestingThatMultipliesStopsWithAReport) {
     // Each level refers to the next one twice: 2^30 references in all, of a unit line.
-    ZcDbObjectId previous = addBlock(db(), L"LEVEL0");
-    line(previous, 0, 0, 1, 0);
-    for (int i = 1; i <= 30; ++i) {
-        ZcDbObjectId block = addBlock(db(), (L"LEVEL" + std::to_wstring(i)).c_str());
-        reference(previous, block, 0, 0);
-        reference(previous, block, 0, 1);
-        previous = block;
-    }
-    reference(previous, db()->modelSpaceId(), 0, 0);
+    reference(doublingLevels(30), db()->modelSpaceId(), 0, 0);
     struct Case {
         host::db::SceneLimits limits;
         std::size_t lines;

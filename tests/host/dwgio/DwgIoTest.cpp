@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -15,7 +16,9 @@
 #include "host/db/Database.h"
 #include "host/db/Scene.h"
 #include "host/dxf/Reader.h"
+#include "host/dxf/TagReader.h"
 #include "host/dxf/Writer.h"
+#include "host/render/Render.h"
 #include "platform/Paths.h"
 #include "platform/Session.h"
 #include "zcutads.h"
@@ -184,6 +187,85 @@ TEST_F(DwgIoTest, R12LayoutBlocksAreTheDrawingsSpaces) {
     }
     EXPECT_EQ(model, 1);
     EXPECT_EQ(paper, 1);
+}
+
+/// The text of `section` (from its "0 SECTION" to its "0 ENDSEC") cut out of `file`.
+std::string cutSection(std::string& file, const std::string& section) {
+    const std::size_t from = file.find("0\nSECTION\n2\n" + section + "\n");
+    const std::size_t to = file.find("0\nENDSEC\n", from) + 9;
+    std::string text = file.substr(from, to - from);
+    file.erase(from, to - from);
+    return text;
+}
+
+TEST_F(DwgIoTest, WhatOpensDoesNotDependOnTheOrderOfTheSections) {
+    // The entities go into the database as they are read; a file whose tables or blocks come
+    // after its entities opens all the same. A layer only an entity names is made for it.
+    std::string usual = kSign;
+    usual.insert(usual.find("0\nENDSEC\n0\nEOF"), "0\nPOINT\n8\nOnlyHere\n10\n3.0\n20\n4.0\n30\n0.0\n");
+    std::string blocksLast = usual;
+    const std::string blocks = cutSection(blocksLast, "BLOCKS");
+    blocksLast.insert(blocksLast.find("0\nEOF"), blocks);
+    std::string tablesAndBlocksLast = blocksLast;
+    const std::string tables = cutSection(tablesAndBlocksLast, "TABLES");
+    tablesAndBlocksLast.insert(tablesAndBlocksLast.find("0\nEOF"), tables);
+    for (const std::string& text : {usual, blocksLast, tablesAndBlocksLast}) {
+        SCOPED_TRACE(text.substr(text.find("SECTION\n2\n", 40), 40));
+        const std::string path = temp("order.dwg");
+        writeText(path, text);
+        Zcad::ErrorStatus es;
+        auto db = load(path, &es);
+        ASSERT_EQ(es, Zcad::eOk);
+        auto lines = entitiesOf<ZcDbLine>(db->modelSpaceId());
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_EQ(layerName(lines[0]), L"Sign");
+        auto refs = entitiesOf<ZcDbBlockReference>(db->modelSpaceId());
+        ASSERT_EQ(refs.size(), 1u);
+        EXPECT_EQ(refs[0]->blockTableRecord(), blockNamed(*db, L"PLATE"));
+        ASSERT_EQ(refs[0]->attributeIds().size(), 1u);
+        EXPECT_EQ(entitiesOf<ZcDbAttributeDefinition>(blockNamed(*db, L"PLATE")).size(), 1u);
+        auto points = entitiesOf<ZcDbPoint>(db->modelSpaceId());
+        ASSERT_EQ(points.size(), 1u);
+        EXPECT_EQ(layerName(points[0]), L"OnlyHere");
+        EXPECT_EQ(entitiesOf<host::db::UnknownEntity>(db->modelSpaceId()).size(), 1u);
+        EXPECT_EQ(host::db::openObjectCount(db.get()), 0);
+    }
+}
+
+TEST_F(DwgIoTest, RecordsAndEntitiesWithoutHandlesGetNoneTheObjectsHold) {
+    // $HANDSEED is the handle of the root dictionary, which comes after the entities: the
+    // handles given to what has none (the standard records, the lines) must not be the
+    // dictionaries', or the saved root dictionary would name another object.
+    const std::string text =
+        "0\nSECTION\n2\nHEADER\n9\n$ACADVER\n1\nAC1015\n9\n$HANDSEED\n5\n30\n0\nENDSEC\n"
+        "0\nSECTION\n2\nENTITIES\n"
+        "0\nLINE\n8\n0\n10\n0.0\n20\n0.0\n30\n0.0\n11\n1.0\n21\n0.0\n31\n0.0\n"
+        "0\nLINE\n8\n0\n10\n0.0\n20\n1.0\n30\n0.0\n11\n1.0\n21\n1.0\n31\n0.0\n"
+        "0\nENDSEC\n0\nSECTION\n2\nOBJECTS\n"
+        "0\nDICTIONARY\n5\n30\n330\n0\n100\nAcDbDictionary\n3\nACAD_GROUP\n350\n31\n"
+        "0\nDICTIONARY\n5\n31\n330\n30\n100\nAcDbDictionary\n"
+        "0\nENDSEC\n0\nEOF\n";
+    const std::string path = temp("handles.dwg"), saved = temp("handles_saved.dwg");
+    writeText(path, text);
+    Zcad::ErrorStatus es;
+    auto db = load(path, &es);
+    ASSERT_EQ(es, Zcad::eOk);
+    EXPECT_EQ(entitiesOf<ZcDbLine>(db->modelSpaceId()).size(), 2u);
+    ZcDbObjectId id;
+    EXPECT_NE(db->getZcDbObjectId(id, false, ZcDbHandle(0x30)), Zcad::eOk);
+    EXPECT_NE(db->getZcDbObjectId(id, false, ZcDbHandle(0x31)), Zcad::eOk);
+    ASSERT_EQ(db->saveAs(win(saved).c_str()), Zcad::eOk);
+    auto tags = host::dxf::readTags(readText(saved));
+    ASSERT_TRUE(tags);
+    std::map<std::string, std::string> typeOf;  // handle -> record type
+    std::string type, groups;
+    for (std::size_t i = 0; i < tags->size(); ++i) {
+        const host::dxf::Tag& t = (*tags)[i];
+        if (t.code == 0) type = t.value;
+        else if (t.code == 5) EXPECT_TRUE(typeOf.emplace(t.value, type).second) << "handle " << t.value << " twice";
+        else if (t.code == 3 && t.value == "ACAD_GROUP" && i + 1 < tags->size()) groups = (*tags)[i + 1].value;
+    }
+    EXPECT_EQ(typeOf[groups], "DICTIONARY");
 }
 
 TEST_F(DwgIoTest, RoundTripKeepsEverythingByteForByte) {
@@ -465,6 +547,41 @@ TEST_F(DwgIoTest, HatchMadeInTheDrawingIsSaved) {
     ASSERT_EQ(hatches[0]->getLoopAt(0, type, readPoints, readBulges), Zcad::eOk);
     EXPECT_EQ(readPoints.length(), 3);
     EXPECT_EQ(readBulges[1], 0.5);
+}
+
+TEST_F(DwgIoTest, BigDrawingIsSavedWithItsWholeThumbnailAndShowsProgress) {
+    // More lines than the thumbnail's picture is drawn from in one walk, and enough entities
+    // for the save to report its progress.
+    ZcDbDatabase db(true, true);
+    ZcDbBlockTableRecord* space = nullptr;
+    ASSERT_EQ(zcdbOpenObject(space, db.modelSpaceId(), ZcDb::kForWrite), Zcad::eOk);
+    for (int i = 0; i < 25000; ++i) {
+        auto* line = new ZcDbLine(ZcGePoint3d(i % 250, i / 250, 0), ZcGePoint3d(i % 250 + 3, i / 250 + 7 * (i % 3), 0));
+        line->setColorIndex(static_cast<Zdesk::UInt16>(1 + i % 7));
+        ASSERT_EQ(space->appendZcDbEntity(line), Zcad::eOk);
+        line->close();
+    }
+    space->close();
+    std::vector<int> steps;
+    platform::setProgressSink([&steps](std::wstring_view what, int percent) {
+        if (what.starts_with(L"Writing ")) steps.push_back(percent);
+    });
+    std::string file = temp("big.dwg");
+    const Zcad::ErrorStatus es = db.saveAs(win(file).c_str());
+    platform::setProgressSink({});
+    ASSERT_EQ(es, Zcad::eOk);
+
+    ASSERT_GT(steps.size(), 10u);
+    EXPECT_EQ(steps.front(), 0);
+    EXPECT_EQ(steps.back(), -1);
+    EXPECT_EQ(steps[steps.size() - 2], 100);
+    for (std::size_t i = 1; i + 1 < steps.size(); ++i) EXPECT_GT(steps[i], steps[i - 1]);
+
+    auto saved = host::dxf::readFile(file);
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(saved->thumbnail, host::render::makeThumbnail(host::db::blockScene(db.modelSpaceId())));
+    EXPECT_EQ(entitiesOf<ZcDbLine>(load(file)->modelSpaceId()).size(), 25000u);
+    EXPECT_EQ(host::db::openObjectCount(&db), 0);
 }
 
 }  // namespace

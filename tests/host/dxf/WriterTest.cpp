@@ -3,8 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <functional>
 #include <map>
 #include <set>
+#include <sys/stat.h>
 
 #include "TestSupport.h"
 #include "host/dxf/Reader.h"
@@ -40,7 +44,117 @@ std::string ezdxfAudit(const std::string& path) {
   return out;
 }
 
+/// Hands the writer entities one at a time (copies, which it may change): those of the
+/// blocks named and of model space that `takeEntities` moved out of a document.
+class HeldEntities final : public EntitySource {
+public:
+  std::map<std::string, EntityList> blocks;
+  EntityList model;
+  bool dropOneOnSecondWalk = false;
+
+  void blockEntities(const Block& block, const Take& take) override {
+    if (auto it = blocks.find(block.name()); it != blocks.end())
+      for (Entity e : it->second) take(e);
+  }
+  void modelEntities(const Take& take) override {
+    const bool drop = dropOneOnSecondWalk && ++modelWalks_ == 2;
+    for (std::size_t i = drop ? 1 : 0; i < model.size(); ++i) {
+      Entity e = model[i];
+      take(e);
+    }
+  }
+
+private:
+  int modelWalks_ = 0;
+};
+
+/// Moves the entities of `doc` after the first `kept` of each list into a source.
+HeldEntities takeEntities(Document& doc, std::size_t kept) {
+  HeldEntities source;
+  auto move = [kept](EntityList& from, EntityList& to) {
+    while (from.size() > kept) {
+      to.push_back(std::move(from[kept]));
+      from.erase(from.begin() + static_cast<std::ptrdiff_t>(kept));
+    }
+  };
+  for (Block& b : doc.blocks) move(b.entities, source.blocks[b.name()]);
+  move(doc.entities, source.model);
+  return source;
+}
+
 }  // namespace
+
+TEST(WriterTest, EntitiesTakenOneAtATimeAreWrittenAsHeldOnes) {
+  struct Case {
+    const char* what;
+    std::size_t kept;  // entities of each list the document keeps; the others come one at a time
+    std::function<void(Document&)> change;
+  };
+  const Case cases[] = {
+      {"every entity taken", 0, [](Document&) {}},
+      {"some held, the rest taken", 2, [](Document&) {}},
+      {"handles repeated or missing, records only entities name", 1,
+       [](Document& d) {
+         d.entities[0].handle = "2A";
+         d.entities[1].handle = "2a";
+         d.entities[2].handle = "junk";
+         d.entities[3].handle = "";
+         d.findBlock("SIGN")->entities[1].handle = "2A";
+         d.findBlock("SIGN")->entities[2].layer = "OnlyInBlocks";
+         d.findBlock("SIGN")->entities[2].linetype = "DASHED";
+         d.entities[4].layer = "OnlyInModel";
+         d.entities[5].layer = "bad\tname";
+         d.entities[7].xdata.push_back({"NEWAPP", {Tag(1000, "x")}});
+         d.entities[6].get<Text>()->style = "Narrow";
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Document held = everyEntityDocument();
+    c.change(held);
+    Document streamed = held;
+    HeldEntities source = takeEntities(streamed, c.kept);
+    auto whole = writeString(held);
+    ASSERT_TRUE(whole);
+    StringSink sink;
+    ASSERT_TRUE(write(std::move(streamed), source, sink));
+    EXPECT_EQ(sink.text(), *whole);
+  }
+}
+
+TEST(WriterTest, AFailedWriteLeavesTheFileAsItWas) {
+  const std::string dir = tempDir("replace");
+  const std::string path = dir + "/plan.dxf";
+  auto files = [&dir] {
+    std::set<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(dir)) names.insert(entry.path().filename().string());
+    return names;
+  };
+  std::ofstream(path) << "the drawing as it was";
+  ::chmod(path.c_str(), 0640);
+
+  // Entities that change between the writer's two walks: the write fails.
+  Document doc = everyEntityDocument();
+  HeldEntities changing = takeEntities(doc, 0);
+  changing.dropOneOnSecondWalk = true;
+  EXPECT_FALSE(writeFile(std::move(doc), changing, path));
+  EXPECT_EQ(readText(path), "the drawing as it was");
+  EXPECT_EQ(files(), std::set<std::string>{"plan.dxf"});
+
+  EXPECT_FALSE(writeFile(everyEntityDocument(), dir + "/no such folder/plan.dxf"));
+
+  ASSERT_TRUE(writeFile(everyEntityDocument(), path));
+  EXPECT_EQ(readText(path), *writeString(everyEntityDocument()));
+  EXPECT_EQ(files(), std::set<std::string>{"plan.dxf"});
+  struct stat st {};
+  ASSERT_EQ(::stat(path.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0640u);
+
+  // A name as long as the folder takes leaves no room for a temporary named after it.
+  const std::string longName = std::string(251, 'n') + ".dxf";
+  ASSERT_TRUE(writeFile(everyEntityDocument(), dir + "/" + longName));
+  EXPECT_EQ(files(), (std::set<std::string>{"plan.dxf", longName}));
+}
 
 TEST(WriterTest, AllocatesUniqueHandlesBelowHandSeed) {
   Document doc = everyEntityDocument();

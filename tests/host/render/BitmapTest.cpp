@@ -134,6 +134,37 @@ TEST(RenderBitmapTest, ThumbnailDecodesBack) {
   EXPECT_EQ(makeThumbnail(Scene{}, 8, 8).size(), 40u + 1024u + 64u);  // blank picture
 }
 
+TEST(RenderBitmapTest, ThumbnailPaintedInPartsIsTheWholeScenesThumbnail) {
+  // Overlapping fills of one colour, lines and a text: what the painter batches and where
+  // the order of drawing shows.
+  Scene scene = squareWithRedLine();
+  for (int i = 0; i < 6; ++i) {
+    FillPrim fill;
+    fill.loops.push_back({{{1.0 + i, 1}, {4.0 + i, 1}, {4.0 + i, 5}, {1.0 + i, 5}}, {}});
+    fill.color = Color::aci(i % 2 ? 3 : 5);
+    scene.add(fill);
+    scene.add(LinePrim{{0, 1.0 * i}, {12, 9.0 - i}, 0.3, Color::aci(2)});
+  }
+  TextPrim text;
+  text.text = "EXIT";
+  text.insert = {1, 6};
+  text.height = 2;
+  scene.add(text);
+  const std::vector<std::uint8_t> whole = makeThumbnail(scene, 64, 48);
+  for (std::size_t partSize : {std::size_t{1}, std::size_t{5}, scene.items.size()}) {
+    SCOPED_TRACE(partSize);
+    ThumbnailPainter painter(sceneExtents(scene), scene.background, 64, 48);
+    for (std::size_t i = 0; i < scene.items.size(); i += partSize) {
+      Scene part;
+      for (std::size_t k = i; k < std::min(i + partSize, scene.items.size()); ++k) part.items.push_back(scene.items[k]);
+      painter.draw(part);
+    }
+    EXPECT_EQ(painter.finish(), whole);
+  }
+  EXPECT_EQ(ThumbnailPainter(Extents{}, Rgb{}, 8, 8).finish(), makeThumbnail(Scene{}, 8, 8));
+  EXPECT_TRUE(ThumbnailPainter(sceneExtents(scene), Rgb{}, 0, 10).finish().empty());
+}
+
 TEST(RenderBitmapTest, DecodesCommonDepths) {
   struct Case {
     const char* what;

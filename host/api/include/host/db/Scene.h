@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,13 @@ struct SceneLimits {
 
 ZCAD_PORT host::render::Scene blockScene(ZcDbObjectId blockRecord, std::vector<std::wstring>* problems = nullptr,
                                          const SceneLimits& limits = {});
+
+/// `blockScene` handed to `part` in parts of `partSize` primitives (the last one smaller),
+/// in drawing order, for pictures of drawings too big to hold whole; `part` may take the
+/// primitives out of the scene it is given.
+ZCAD_PORT void blockSceneInParts(ZcDbObjectId blockRecord, std::size_t partSize,
+                                 const std::function<void(host::render::Scene&)>& part,
+                                 std::vector<std::wstring>* problems = nullptr, const SceneLimits& limits = {});
 
 /// One entity as primitives (appended to scene), in world XY.
 ZCAD_PORT void appendEntity(host::render::Scene& scene, const ZcDbEntity* entity);

@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <type_traits>
 #include <variant>
 #include <vector>
 
@@ -269,9 +270,6 @@ struct AcadTable {
 /// Entity types not modelled (DIMENSION, ELLIPSE, ...): everything is in `extra`.
 struct RawEntity {};
 
-using EntityData = std::variant<RawEntity, Line, Circle, Arc, Point, LwPolyline, Text, MText, Insert, Attrib, Leader,
-                                Solid, Hatch, AcadTable>;
-
 /// An optional value kept on the heap: the size of a pointer while empty (an entity's
 /// SEQEND, which most entities lack). Copies copy the value.
 template <class T>
@@ -305,6 +303,47 @@ private:
   std::unique_ptr<T> p_;
 };
 
+/// A value of one of the large entity kinds, on the heap: the variant of an entity then
+/// holds a pointer for it, so that the many entities of small kinds (lines, arcs,
+/// polylines) are not as large as the largest kind. Never empty but after a move; made
+/// from a value of the kind, as the kind itself would be.
+template <class T>
+class Held : public Boxed<T> {
+public:
+  Held() { this->emplace(); }
+  Held(T value) { Boxed<T>::operator=(std::move(value)); }  // NOLINT(google-explicit-constructor)
+  T* get() { return this->operator->(); }
+  const T* get() const { return this->operator->(); }
+};
+
+using EntityData = std::variant<RawEntity, Line, Circle, Arc, Point, LwPolyline, Held<Text>, Held<MText>, Held<Insert>,
+                                Held<Attrib>, Held<Leader>, Held<Solid>, Held<Hatch>, AcadTable>;
+
+namespace detail {
+template <class T, class V>
+struct IsAlternative;
+template <class T, class... A>
+struct IsAlternative<T, std::variant<A...>> : std::bool_constant<(std::is_same_v<T, A> || ...)> {};
+template <class T>
+const T& unheld(const T& v) {
+  return v;
+}
+template <class T>
+const T& unheld(const Held<T>& v) {
+  return *v;
+}
+}  // namespace detail
+
+/// Whether entities keep the kind T on the heap (Held<T> in EntityData).
+template <class T>
+inline constexpr bool kHeldKind = detail::IsAlternative<Held<T>, EntityData>::value;
+
+/// Calls `f` with the entity data's value of its kind (Text, not Held<Text>).
+template <class F>
+decltype(auto) visitData(F&& f, const EntityData& data) {
+  return std::visit([&](const auto& v) -> decltype(auto) { return f(detail::unheld(v)); }, data);
+}
+
 /// One entity: its DXF type name, common properties, type data, and the entities that
 /// follow it in the file (ATTRIBs of an INSERT, VERTEXes of a raw POLYLINE) with their SEQEND.
 struct Entity : EntityBase {
@@ -313,13 +352,19 @@ struct Entity : EntityBase {
   std::vector<Entity> children;
   Boxed<EntityBase> seqend;
 
+  /// The data of kind T (Text, Line, ...); nullptr when the entity is of another kind.
   template <class T>
   T* get() {
-    return std::get_if<T>(&data);
+    if constexpr (kHeldKind<T>) {
+      auto* held = std::get_if<Held<T>>(&data);
+      return held ? held->get() : nullptr;
+    } else {
+      return std::get_if<T>(&data);
+    }
   }
   template <class T>
   const T* get() const {
-    return std::get_if<T>(&data);
+    return const_cast<Entity*>(this)->get<T>();
   }
 };
 

@@ -19,6 +19,19 @@ enum class ReadMode {
   Checked,
 };
 
+/// Takes the entities of the ENTITIES section as they are read, so that a reader of a big
+/// drawing never holds them all at once.
+class EntitySink {
+public:
+  virtual ~EntitySink() = default;
+  /// The first ENTITIES section begins; `doc` holds what was read before it (in a file in
+  /// the usual order: the header, classes, tables and blocks). False stops the read.
+  virtual bool begin(Document& doc) = 0;
+  /// One whole entity of the section (an INSERT with its ATTRIBs and SEQEND, ...), in file
+  /// order. False stops the read.
+  virtual bool take(Entity&& entity) = 0;
+};
+
 struct ReadOptions {
   ReadMode mode = ReadMode::Checked;
   std::size_t maxFileSize = std::size_t(1) << 30;  ///< larger files are rejected
@@ -28,6 +41,9 @@ struct ReadOptions {
   /// Told now and then a position in the buffer before which reading needs nothing more
   /// (`FileView::release`); not told when the text is read from a converted copy.
   std::function<void(const char* position)> passed{};
+  /// When set, the entities of the ENTITIES section go to it and Document::entities stays
+  /// empty. A read the sink stopped fails with the message "stopped by the reader".
+  EntitySink* sink = nullptr;
 };
 
 /// Reads ASCII DXF R12 to R2018 from `buffer`. Fails (never throws) on input that is not

@@ -44,7 +44,10 @@ private:
   std::vector<Tag> tags_;
 };
 
-/// Writes to a file opened by the sink (binary mode, buffered).
+/// Writes to a file: the text goes to a new file beside it (binary mode, buffered), which
+/// takes the file's place on `commit`. Without a commit (a write failed, or the writer gave
+/// up) the new file is removed and the file keeps what it held. Where no file can be made
+/// beside it (a folder that takes no new files), the file itself is written.
 class FileSink final : public TagSink {
 public:
   explicit FileSink(const std::string& path);
@@ -52,12 +55,16 @@ public:
   FileSink(const FileSink&) = delete;
   FileSink& operator=(const FileSink&) = delete;
   void write(std::string_view text) override;
-  /// Flushes and closes; returns the first error.
-  Status close();
+  /// Flushes and closes the new file and puts it in the file's place; returns the first error.
+  Status commit();
   Status status() const override { return status_; }
 
 private:
+  void discard();
+
   std::FILE* file_ = nullptr;
+  std::string target_;     ///< the file to replace
+  std::string temporary_;  ///< the new file beside it; empty when writing the file itself
   Status status_;
 };
 

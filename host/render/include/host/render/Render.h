@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -128,6 +129,25 @@ std::vector<std::uint8_t> makePreviewIcon(const Scene& scene);
 /// width x height (1..4096), drawn antialiased over the scene's background and quantised.
 /// A scene without geometry gives a blank picture; a bad size gives an empty vector.
 std::vector<std::uint8_t> makeThumbnail(const Scene& scene, int width = 180, int height = 135);
+
+/// `makeThumbnail` of a scene too big to hold whole, handed over in parts (in drawing
+/// order): `world` is the extents of the whole scene (the merged extents of its parts),
+/// `background` its background. The picture is the one the whole scene gives.
+class ThumbnailPainter {
+ public:
+  ThumbnailPainter(const Extents& world, Rgb background, int width = 180, int height = 135);
+  ~ThumbnailPainter();
+  ThumbnailPainter(const ThumbnailPainter&) = delete;
+  ThumbnailPainter& operator=(const ThumbnailPainter&) = delete;
+
+  void draw(const Scene& part);
+  /// The picture; empty on a bad size or a drawing error.
+  std::vector<std::uint8_t> finish();
+
+ private:
+  struct State;
+  std::unique_ptr<State> state_;
+};
 
 /// Decodes an uncompressed device-independent bitmap (BITMAPINFOHEADER, V4/V5 or core
 /// header; 1, 4, 8, 16, 24 or 32 bits; BI_RGB or BI_BITFIELDS; bottom-up or top-down)
