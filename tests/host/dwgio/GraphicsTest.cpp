@@ -47,11 +47,10 @@ std::string outputDir() {
     return dir.string();
 }
 
-TEST(GraphicsTest, EachKindIsDrawnFromItsFileForm) {
-    auto db = open(dataFile("entities.dxf"));
-    auto* model = ZcDbBlockTableRecord::cast(host::db::peekObject(db->modelSpaceId()));
-    ASSERT_TRUE(model);
+/// The scenes of model space's entities, by kind (a kept entity by its file type).
+std::map<std::wstring, std::vector<hr::Scene>> scenesByKind(ZcDbDatabase& db) {
     std::map<std::wstring, std::vector<hr::Scene>> byKind;
+    auto* model = ZcDbBlockTableRecord::cast(host::db::peekObject(db.modelSpaceId()));
     for (ZcDbObjectId id : model->entityIds()) {
         auto* e = ZcDbEntity::cast(host::db::peekObject(id));
         const auto* kept = host::db::UnknownEntity::cast(e);
@@ -59,6 +58,12 @@ TEST(GraphicsTest, EachKindIsDrawnFromItsFileForm) {
         host::db::appendEntity(scene, e);
         byKind[kept ? kept->typeName() : e->isA()->name()].push_back(std::move(scene));
     }
+    return byKind;
+}
+
+TEST(GraphicsTest, EachKindIsDrawnFromItsFileForm) {
+    auto db = open(dataFile("entities.dxf"));
+    const auto byKind = scenesByKind(*db);
     auto one = [&](const std::wstring& kind, std::size_t i = 0) -> const hr::Scene& {
         static const hr::Scene none;
         auto it = byKind.find(kind);
@@ -200,20 +205,6 @@ TEST(GraphicsTest, RealDrawingsShowTheirCurvesAndPatterns) {
 }  // namespace
 
 namespace {
-
-/// The scenes of model space's entities, by kind (a kept entity by its file type).
-std::map<std::wstring, std::vector<hr::Scene>> scenesByKind(ZcDbDatabase& db) {
-    std::map<std::wstring, std::vector<hr::Scene>> byKind;
-    auto* model = ZcDbBlockTableRecord::cast(host::db::peekObject(db.modelSpaceId()));
-    for (ZcDbObjectId id : model->entityIds()) {
-        auto* e = ZcDbEntity::cast(host::db::peekObject(id));
-        const auto* kept = host::db::UnknownEntity::cast(e);
-        hr::Scene scene;
-        host::db::appendEntity(scene, e);
-        byKind[kept ? kept->typeName() : e->isA()->name()].push_back(std::move(scene));
-    }
-    return byKind;
-}
 
 std::vector<std::string> textsOf(const hr::Scene& scene) {
     std::vector<std::string> out;
