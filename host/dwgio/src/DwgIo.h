@@ -123,10 +123,11 @@ void orderLineEdges(std::vector<host::dxf::HatchEdge>& edges);
 /// base point, 45/46 offset, 49 dashes), as the file stores them: scaled and turned.
 std::vector<host::render::PatternLine> patternLines(const std::vector<host::dxf::Tag>& tags);
 
-/// What drawing a kept entity looks up: block records by name and by handle, and the
-/// file's dimension styles, objects and header (when there is a document).
+/// What drawing a kept entity looks up: block records by name and by handle, objects of the
+/// file by handle, and the file's dimension styles and header (when there is a document).
 struct GraphicsLookup {
     std::function<ZcDbObjectId(const std::string&)> blockNamed, blockWithHandle;
+    std::function<const host::dxf::RawObject*(const std::string&)> objectWithHandle;
     const host::dxf::Document* doc = nullptr;
 };
 

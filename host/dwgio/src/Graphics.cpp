@@ -5,8 +5,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <mutex>
 #include <numbers>
 #include <optional>
+#include <unordered_map>
 
 #include "DwgIo.h"
 #include "host/render/Hatch.h"
@@ -540,9 +542,9 @@ void dimensionFromPoints(const dxf::Entity& e, const Groups& g, const dxf::Docum
         if (!def || !p15) return;
         const hr::Point2 d = unit(*p15 - *def);
         // From the text (or the centre) to the curve, the arrow on the curve.
-        const hr::Point2 from = textAt && length(*textAt - *def) > length(*p15 - *def) ? *textAt : *def;
-        draw.line(from, *p15);
-        draw.arrow(*p15, length(*textAt - *def) > length(*p15 - *def) && textAt ? d * -1 : d);
+        const bool textOutside = textAt && length(*textAt - *def) > length(*p15 - *def);
+        draw.line(textOutside ? *textAt : *def, *p15);
+        draw.arrow(*p15, textOutside ? d * -1 : d);
         place(dimensionText(g, "R" + linearText(length(*p15 - *def))),
               (*def + *p15) * 0.5 + hr::Point2{-d.y, d.x} * (k.gap + k.text / 2), std::atan2(d.y, d.x));
         return;
@@ -578,14 +580,6 @@ void dimension(const dxf::Entity& e, const Groups& g, const GraphicsLookup& look
 }
 
 // ---- images, masks, multilines, leaders with content, tolerance frames ---------------
-
-/// The raw object of the OBJECTS section with this handle.
-const dxf::RawObject* objectWithHandle(const dxf::Document* doc, const std::string& handle) {
-    if (!doc || handle.empty()) return nullptr;
-    for (const dxf::RawObject& o : doc->objects)
-        if (dxf::sameName(o.handle(), handle)) return &o;
-    return nullptr;
-}
 
 /// IMAGE and WIPEOUT: the clip boundary (14, in pixels from the image's top left corner;
 /// two points make a rectangle), else the image's frame, mapped by the pixel vectors 11/12
@@ -633,7 +627,7 @@ void image(const Groups& g, bool wipeout, host::db::EntityGraphics& out) {
 
 /// MLINE: each element of the style as a line through the vertices, offset along each
 /// vertex's mitre by the element's first parameter; end caps as the style asks.
-void mline(const Groups& g, const dxf::Document* doc, host::db::EntityGraphics& out) {
+void mline(const Groups& g, const GraphicsLookup& lookup, host::db::EntityGraphics& out) {
     struct Vertex {
         P3 p, miter;
         std::vector<double> offsets;  // one per element
@@ -690,7 +684,7 @@ void mline(const Groups& g, const dxf::Document* doc, host::db::EntityGraphics& 
         out.primitives.push_back(polyline(line, closed));
     }
     // Caps join the outermost elements at the ends (style flags 16 start, 256 end).
-    const dxf::RawObject* style = objectWithHandle(doc, g.text(340));
+    const dxf::RawObject* style = lookup.objectWithHandle ? lookup.objectWithHandle(g.text(340)) : nullptr;
     int styleFlags = 0;
     if (style)
         for (const dxf::Tag& t : style->tags)
@@ -1268,7 +1262,7 @@ host::db::EntityGraphics entityGraphics(const dxf::Entity& e, const GraphicsLook
     else if (type == "MESH") mesh(g, out);
     else if (type == "IMAGE") image(g, false, out);
     else if (type == "WIPEOUT") image(g, true, out);
-    else if (type == "MLINE") mline(g, doc, out);
+    else if (type == "MLINE") mline(g, lookup, out);
     else if (type == "MULTILEADER" || type == "MLEADER") multileader(g, lookup, out);
     else if (type == "TOLERANCE") tolerance(e, g, doc, out);
     return out;
@@ -1287,6 +1281,13 @@ public:
         if (it == kept->rawEntities.end()) return {};
         GraphicsLookup lookup;
         lookup.doc = &kept->doc;
+        lookup.objectWithHandle = [&](const std::string& hex) -> const dxf::RawObject* {
+            std::call_once(indexed_, [&] {
+                for (const dxf::RawObject& o : kept->doc.objects) objects_.emplace(parseHandle(o.handle()), &o);
+            });
+            auto at = objects_.find(parseHandle(hex));
+            return at == objects_.end() ? nullptr : at->second;
+        };
         lookup.blockNamed = [this](const std::string& name) {
             ZcDbObjectId id;
             auto* table = ZcDbBlockTable::cast(host::db::peekObject(db_.blockTableId()));
@@ -1305,6 +1306,10 @@ public:
 private:
     std::weak_ptr<const KeptFile> kept_;
     ZcDbDatabase& db_;  // owns the entities that use this maker
+    // The file's objects by handle, indexed when first asked for (they do not change after
+    // the read).
+    mutable std::once_flag indexed_;
+    mutable std::unordered_map<std::uint64_t, const dxf::RawObject*> objects_;
 };
 
 }  // namespace
