@@ -14,8 +14,10 @@ constexpr double kTwoPi = 2 * std::numbers::pi;
 // Device coordinates are kept within this distance of the picture: cairo stores paths in
 // 24.8 fixed point, which wraps beyond about 8.4 million.
 constexpr double kGuard = 1 << 20;
-// A path is filled or stroked once it holds this many segments.
-constexpr std::size_t kBatchLimit = 20000;
+// A path is filled or stroked once it holds this many segments. Kept small: cairo's cost
+// for one path grows faster than its length when its segments cross (a fan of nested
+// blocks drawn as one path of 20,000 lines took three times as long per line as 5,000).
+constexpr std::size_t kBatchLimit = 512;
 // Cap heights (device units) above which glyphs are filled as outlines.
 constexpr double kMaxGlyphSize = 4096;
 // Most segments one curve is cut into.
