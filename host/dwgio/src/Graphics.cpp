@@ -728,17 +728,19 @@ void multileader(const Groups& g, const GraphicsLookup& lookup, host::db::Entity
     double doglegLength = 0;
     bool hasLast = false;
     std::vector<P3> line;
+    // Leader lines and doglegs, drawn at the end: the leader type and the arrow size of the
+    // entity come after them in the file.
+    std::vector<std::vector<P3>> lines;
+    std::vector<std::pair<P3, P3>> doglegs;
+    int leaderType = 1;  // 0 invisible, 1 straight, 2 spline (drawn straight)
     auto endLine = [&] {
         std::vector<P3> pts = line;
         if (hasLast) pts.push_back(last);
-        if (pts.size() >= 2) {
-            out.primitives.push_back(polyline(pts, false));
-            arrowHead(out, xy(pts[0]), xy(pts[1]), arrow >= 0 ? arrow : topArrow);
-        }
+        if (pts.size() >= 2) lines.push_back(std::move(pts));
         line.clear();
     };
     auto endLeader = [&] {
-        if (hasLast && doglegLength > 0 && finite(dogleg)) addEdge(out, last, last + dogleg * doglegLength);
+        if (hasLast && doglegLength > 0 && finite(dogleg)) doglegs.push_back({last, last + dogleg * doglegLength});
         hasLast = false;
         doglegLength = 0;
     };
@@ -797,10 +799,18 @@ void multileader(const Groups& g, const GraphicsLookup& lookup, host::db::Entity
             break;
         case In::Top:  // the entity's own groups after the context: content kind, arrow size
             if (c == 172) content = static_cast<int>(v);
+            else if (c == 170) leaderType = static_cast<int>(v);
             else if (c == 42) topArrow = v;
             else if (c == 344 && blockHandle.empty()) blockHandle = t->value;
             break;
         }
+    }
+    if (leaderType != 0) {
+        for (const std::vector<P3>& pts : lines) {
+            out.primitives.push_back(polyline(pts, false));
+            arrowHead(out, xy(pts[0]), xy(pts[1]), arrow >= 0 ? arrow : topArrow);
+        }
+        for (const auto& [from, to] : doglegs) addEdge(out, from, to);
     }
     if (content == 0) content = hasBlock ? 1 : hasText ? 2 : 0;
     if (content == 2 && !text.empty() && finite(textAt) && textHeight > 0) {
