@@ -37,6 +37,11 @@ void drawingFileInput(const std::uint8_t* data, std::size_t size) {
         ZcDbDatabase sign(false, true);
         if (sign.readDwgFile(platform::toWindowsPath(input).c_str()) == Zcad::eOk) {
             host::render::Scene scene = host::db::blockScene(sign.modelSpaceId());
+            for (const ZcDbObjectId& id : host::db::allObjectIds(&sign))
+                if (auto* entity = ZcDbEntity::cast(host::db::peekObject(id))) {
+                    ZcDbExtents box;
+                    (void)entity->getGeomExtents(box);
+                }
             (void)host::render::makePreviewIcon(scene);
             (void)host::render::makeThumbnail(scene, 32, 24);
             ZcDbDatabase work(true, true);

@@ -157,8 +157,8 @@ private:
     bool erased_ = false;
     bool writer_ = false;
     bool upgraded_ = false;
-    int readers_ = 0;
-    int notifiers_ = 0;
+    Zdesk::UInt16 readers_ = 0;
+    Zdesk::UInt16 notifiers_ = 0;
     std::unique_ptr<host::db::ObjectExtras> extras_;  // null while there is nothing to hold
 };
 

@@ -1,5 +1,6 @@
 // The database: object storage, the registry of live databases, ids and handles, header
 // variables and the default drawing.
+#include <atomic>
 #include <cwctype>
 #include <mutex>
 
@@ -22,13 +23,31 @@ Registry& registry() {
 
 ZcDbDatabase* gWorking = nullptr;
 
+/// Counts the databases that left the registry: a remembered lookup holds while it stands.
+std::atomic<std::uint64_t> gDeparted{0};
+
+/// The last database this thread looked up: ids are looked up one after another in the
+/// same database, so most lookups skip the registry's lock.
+struct LastFound {
+    Zdesk::UInt64 serial = 0;
+    std::uint64_t departed = 0;
+    DatabaseImpl* db = nullptr;
+};
+thread_local LastFound tLast;
+
 }  // namespace
 
 DatabaseImpl* findDatabase(Zdesk::UInt64 serial) {
+    const std::uint64_t departed = gDeparted.load(std::memory_order_acquire);
+    if (tLast.db && tLast.serial == serial && tLast.departed == departed)
+        return tLast.db;
     Registry& r = registry();
     std::lock_guard<std::mutex> lock(r.mutex);
     auto it = r.live.find(serial);
-    return it == r.live.end() ? nullptr : it->second;
+    if (it == r.live.end())
+        return nullptr;
+    tLast = {serial, departed, it->second};
+    return it->second;
 }
 
 ZcDbObject* findObject(ZcDbObjectId id) {
@@ -50,6 +69,7 @@ DatabaseImpl::~DatabaseImpl() {
         Registry& r = registry();
         std::lock_guard<std::mutex> lock(r.mutex);
         r.live.erase(serial);
+        gDeparted.fetch_add(1, std::memory_order_release);
     }
     clear();
 }

@@ -45,7 +45,8 @@ public:
 
     private:
         friend class HandleMap;
-        const_iterator(const HandleMap* map, std::size_t index, std::map<Zdesk::UInt64, ZcDbObject*>::const_iterator far)
+        const_iterator(const HandleMap* map, std::size_t index,
+                       std::map<Zdesk::UInt64, ZcDbObject*>::const_iterator far)
             : map_(map), index_(index), far_(far) {
             skipEmpty();
         }

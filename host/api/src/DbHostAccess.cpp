@@ -21,12 +21,38 @@ namespace host::db {
 ZCRX_DEFINE_MEMBERS(UnknownObject, ZcDbObject);
 ZCRX_DEFINE_MEMBERS(UnknownEntity, ZcDbEntity);
 
+UnknownEntity::UnknownEntity(const UnknownEntity& other)
+    : ZcDbEntity(other), typeName_(other.typeName_), graphics_(other.graphics()) {}
+
+std::shared_ptr<const EntityGraphics> UnknownEntity::graphics() const {
+    if (graphics_ || !maker_)
+        return graphics_;
+    EntityGraphics made = maker_->make(*this);
+    return made.empty() ? nullptr : std::make_shared<const EntityGraphics>(std::move(made));
+}
+
 void UnknownEntity::setGraphics(EntityGraphics graphics) {
     graphics_ = graphics.empty() ? nullptr : std::make_shared<const EntityGraphics>(std::move(graphics));
 }
 
+void UnknownEntity::setGraphicsMaker(std::shared_ptr<const GraphicsMaker> maker) { maker_ = std::move(maker); }
+
 void UnknownEntity::forEachReference(const std::function<void(ZcDbObjectId&)>& fn) {
     ZcDbEntity::forEachReference(fn);
+    if (!graphics_ && maker_) {
+        // Made for the walk: the blocks drawn are reported; graphics are kept only when the
+        // walk changes their ids.
+        EntityGraphics made = maker_->make(*this);
+        bool changed = false;
+        for (EntityGraphics::BlockDrawing& b : made.blocks) {
+            const ZcDbObjectId before = b.block;
+            fn(b.block);
+            changed = changed || b.block != before;
+        }
+        if (changed)
+            graphics_ = std::make_shared<const EntityGraphics>(std::move(made));
+        return;
+    }
     if (!graphics_ || graphics_->blocks.empty())
         return;
     // The blocks drawn are references too (deep clones map them): this entity's own copy.

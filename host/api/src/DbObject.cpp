@@ -1,5 +1,6 @@
 // Database objects: identity, the open/close protocol, erasing and extended data.
 #include <cstring>
+#include <limits>
 
 #include "DbInternal.h"
 #include "zcutads.h"
@@ -125,6 +126,8 @@ Zcad::ErrorStatus ObjectAccess::open(ZcDbObject* o, ZcDb::OpenMode mode) {
         o->writer_ = true;
         break;
     case ZcDb::kForNotify:
+        if (o->notifiers_ == std::numeric_limits<Zdesk::UInt16>::max())
+            return Zcad::eAtMaxReaders;
         ++o->notifiers_;
         break;
     default:

@@ -498,7 +498,7 @@ void SceneBuilder::entity(const ZcDbEntity* e) {
     } else if (auto* l = ZcDbLeader::cast(e)) {
         leader(l, k);
     } else if (auto* unknown = UnknownEntity::cast(e)) {
-        if (const EntityGraphics* g = unknown->graphics())
+        if (const std::shared_ptr<const EntityGraphics> g = unknown->graphics())
             graphics(*g, k);
     }
 }

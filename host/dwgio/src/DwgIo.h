@@ -123,12 +123,21 @@ void orderLineEdges(std::vector<host::dxf::HatchEdge>& edges);
 /// base point, 45/46 offset, 49 dashes), as the file stores them: scaled and turned.
 std::vector<host::render::PatternLine> patternLines(const std::vector<host::dxf::Tag>& tags);
 
+/// What drawing a kept entity looks up: block records by name and by handle, objects of the
+/// file by handle, and the file's dimension styles and header (when there is a document).
+struct GraphicsLookup {
+    std::function<ZcDbObjectId(const std::string&)> blockNamed, blockWithHandle;
+    std::function<const host::dxf::RawObject*(const std::string&)> objectWithHandle;
+    const host::dxf::Document* doc = nullptr;
+};
+
 /// How an entity the model keeps only as it was read looks (empty for kinds that are not
-/// drawn); blockNamed finds a block record by name; `doc`, when given, the file's dimension
-/// styles, objects and header that some kinds are drawn with.
-host::db::EntityGraphics entityGraphics(const host::dxf::Entity& e,
-                                        const std::function<ZcDbObjectId(const std::string&)>& blockNamed,
-                                        const host::dxf::Document* doc = nullptr);
+/// drawn).
+host::db::EntityGraphics entityGraphics(const host::dxf::Entity& e, const GraphicsLookup& lookup);
+
+/// Makes the graphics of the kept entities of `db` when they are drawn, from the groups
+/// `kept` holds of them (nothing once that is gone).
+std::shared_ptr<const host::db::GraphicsMaker> keptGraphicsMaker(std::weak_ptr<const KeptFile> kept, ZcDbDatabase& db);
 
 Zcad::ErrorStatus readDocument(ZcDbDatabase& db, host::dxf::Document doc);
 

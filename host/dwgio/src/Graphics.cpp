@@ -5,8 +5,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <mutex>
 #include <numbers>
 #include <optional>
+#include <unordered_map>
 
 #include "DwgIo.h"
 #include "host/render/Hatch.h"
@@ -540,9 +542,9 @@ void dimensionFromPoints(const dxf::Entity& e, const Groups& g, const dxf::Docum
         if (!def || !p15) return;
         const hr::Point2 d = unit(*p15 - *def);
         // From the text (or the centre) to the curve, the arrow on the curve.
-        const hr::Point2 from = textAt && length(*textAt - *def) > length(*p15 - *def) ? *textAt : *def;
-        draw.line(from, *p15);
-        draw.arrow(*p15, length(*textAt - *def) > length(*p15 - *def) && textAt ? d * -1 : d);
+        const bool textOutside = textAt && length(*textAt - *def) > length(*p15 - *def);
+        draw.line(textOutside ? *textAt : *def, *p15);
+        draw.arrow(*p15, textOutside ? d * -1 : d);
         place(dimensionText(g, "R" + linearText(length(*p15 - *def))),
               (*def + *p15) * 0.5 + hr::Point2{-d.y, d.x} * (k.gap + k.text / 2), std::atan2(d.y, d.x));
         return;
@@ -566,11 +568,10 @@ void dimensionFromPoints(const dxf::Entity& e, const Groups& g, const dxf::Docum
     }
 }
 
-void dimension(const dxf::Entity& e, const Groups& g, const std::function<ZcDbObjectId(const std::string&)>& blockNamed,
-               const dxf::Document* doc, host::db::EntityGraphics& out) {
-    ZcDbObjectId block = g.text(2).empty() ? ZcDbObjectId() : blockNamed(g.text(2));
+void dimension(const dxf::Entity& e, const Groups& g, const GraphicsLookup& lookup, host::db::EntityGraphics& out) {
+    ZcDbObjectId block = g.text(2).empty() ? ZcDbObjectId() : lookup.blockNamed(g.text(2));
     if (block.isNull()) {
-        if (e.type == "DIMENSION") dimensionFromPoints(e, g, doc, out);
+        if (e.type == "DIMENSION") dimensionFromPoints(e, g, lookup.doc, out);
         return;
     }
     const P3 at = g.point(12).value_or(P3{});
@@ -579,14 +580,6 @@ void dimension(const dxf::Entity& e, const Groups& g, const std::function<ZcDbOb
 }
 
 // ---- images, masks, multilines, leaders with content, tolerance frames ---------------
-
-/// The raw object of the OBJECTS section with this handle.
-const dxf::RawObject* objectWithHandle(const dxf::Document* doc, const std::string& handle) {
-    if (!doc || handle.empty()) return nullptr;
-    for (const dxf::RawObject& o : doc->objects)
-        if (dxf::sameName(o.handle(), handle)) return &o;
-    return nullptr;
-}
 
 /// IMAGE and WIPEOUT: the clip boundary (14, in pixels from the image's top left corner;
 /// two points make a rectangle), else the image's frame, mapped by the pixel vectors 11/12
@@ -634,7 +627,7 @@ void image(const Groups& g, bool wipeout, host::db::EntityGraphics& out) {
 
 /// MLINE: each element of the style as a line through the vertices, offset along each
 /// vertex's mitre by the element's first parameter; end caps as the style asks.
-void mline(const Groups& g, const dxf::Document* doc, host::db::EntityGraphics& out) {
+void mline(const Groups& g, const GraphicsLookup& lookup, host::db::EntityGraphics& out) {
     struct Vertex {
         P3 p, miter;
         std::vector<double> offsets;  // one per element
@@ -691,7 +684,7 @@ void mline(const Groups& g, const dxf::Document* doc, host::db::EntityGraphics& 
         out.primitives.push_back(polyline(line, closed));
     }
     // Caps join the outermost elements at the ends (style flags 16 start, 256 end).
-    const dxf::RawObject* style = objectWithHandle(doc, g.text(340));
+    const dxf::RawObject* style = lookup.objectWithHandle ? lookup.objectWithHandle(g.text(340)) : nullptr;
     int styleFlags = 0;
     if (style)
         for (const dxf::Tag& t : style->tags)
@@ -725,8 +718,7 @@ void arrowHead(host::db::EntityGraphics& out, hr::Point2 tip, hr::Point2 from, d
 
 /// MULTILEADER: each leader's lines with an arrow at their start and the dogleg, and the
 /// content: its text, or its block placed where the file says.
-void multileader(const Groups& g, const dxf::Document* doc,
-                 const std::function<ZcDbObjectId(const std::string&)>& blockNamed, host::db::EntityGraphics& out) {
+void multileader(const Groups& g, const GraphicsLookup& lookup, host::db::EntityGraphics& out) {
     enum class In { Top, Context, Leader, Line } in = In::Top;
     double arrow = -1, topArrow = 4, textHeight = 4, textRotation = 0, textWidth = 0, blockRotation = 0;
     int attachment = 1, content = 0;
@@ -736,17 +728,19 @@ void multileader(const Groups& g, const dxf::Document* doc,
     double doglegLength = 0;
     bool hasLast = false;
     std::vector<P3> line;
+    // Leader lines and doglegs, drawn at the end: the leader type and the arrow size of the
+    // entity come after them in the file.
+    std::vector<std::vector<P3>> lines;
+    std::vector<std::pair<P3, P3>> doglegs;
+    int leaderType = 1;  // 0 invisible, 1 straight, 2 spline (drawn straight)
     auto endLine = [&] {
         std::vector<P3> pts = line;
         if (hasLast) pts.push_back(last);
-        if (pts.size() >= 2) {
-            out.primitives.push_back(polyline(pts, false));
-            arrowHead(out, xy(pts[0]), xy(pts[1]), arrow >= 0 ? arrow : topArrow);
-        }
+        if (pts.size() >= 2) lines.push_back(std::move(pts));
         line.clear();
     };
     auto endLeader = [&] {
-        if (hasLast && doglegLength > 0 && finite(dogleg)) addEdge(out, last, last + dogleg * doglegLength);
+        if (hasLast && doglegLength > 0 && finite(dogleg)) doglegs.push_back({last, last + dogleg * doglegLength});
         hasLast = false;
         doglegLength = 0;
     };
@@ -805,10 +799,18 @@ void multileader(const Groups& g, const dxf::Document* doc,
             break;
         case In::Top:  // the entity's own groups after the context: content kind, arrow size
             if (c == 172) content = static_cast<int>(v);
+            else if (c == 170) leaderType = static_cast<int>(v);
             else if (c == 42) topArrow = v;
             else if (c == 344 && blockHandle.empty()) blockHandle = t->value;
             break;
         }
+    }
+    if (leaderType != 0) {
+        for (const std::vector<P3>& pts : lines) {
+            out.primitives.push_back(polyline(pts, false));
+            arrowHead(out, xy(pts[0]), xy(pts[1]), arrow >= 0 ? arrow : topArrow);
+        }
+        for (const auto& [from, to] : doglegs) addEdge(out, from, to);
     }
     if (content == 0) content = hasBlock ? 1 : hasText ? 2 : 0;
     if (content == 2 && !text.empty() && finite(textAt) && textHeight > 0) {
@@ -820,19 +822,15 @@ void multileader(const Groups& g, const dxf::Document* doc,
         m.referenceWidth = textWidth > 0 && std::isfinite(textWidth) ? textWidth : 0;
         m.attachment = std::clamp(attachment, 1, 9);
         out.primitives.push_back(std::move(m));
-    } else if (content == 1 && doc && finite(blockAt) && finite(blockScale)) {
-        for (const dxf::BlockRecord& r : doc->tables.blockRecords.records)
-            if (dxf::sameName(r.handle, blockHandle)) {
-                const ZcDbObjectId block = blockNamed(r.name);
-                if (block.isNull()) break;
-                ZcDbBlockReference ref;
-                ref.setBlockTableRecord(block);
-                ref.setPosition(ZcGePoint3d(blockAt.x, blockAt.y, blockAt.z));
-                ref.setScaleFactors(ZcGeScale3d(blockScale.x, blockScale.y, blockScale.z));
-                ref.setRotation(std::isfinite(blockRotation) ? blockRotation : 0);
-                out.blocks.push_back({block, ref.blockTransform()});
-                break;
-            }
+    } else if (content == 1 && finite(blockAt) && finite(blockScale)) {
+        const ZcDbObjectId block = lookup.blockWithHandle(blockHandle);
+        if (block.isNull()) return;
+        ZcDbBlockReference ref;
+        ref.setBlockTableRecord(block);
+        ref.setPosition(ZcGePoint3d(blockAt.x, blockAt.y, blockAt.z));
+        ref.setScaleFactors(ZcGeScale3d(blockScale.x, blockScale.y, blockScale.z));
+        ref.setRotation(std::isfinite(blockRotation) ? blockRotation : 0);
+        out.blocks.push_back({block, ref.blockTransform()});
     }
 }
 
@@ -1249,16 +1247,15 @@ std::vector<hr::PatternLine> patternLines(const std::vector<dxf::Tag>& tags) {
     return lines;
 }
 
-host::db::EntityGraphics entityGraphics(const dxf::Entity& e,
-                                        const std::function<ZcDbObjectId(const std::string&)>& blockNamed,
-                                        const dxf::Document* doc) {
+host::db::EntityGraphics entityGraphics(const dxf::Entity& e, const GraphicsLookup& lookup) {
+    const dxf::Document* doc = lookup.doc;
     host::db::EntityGraphics out;
     if (auto* d = e.get<dxf::Hatch>()) {
         hatch(*d, out);
         return out;
     }
     if (auto* d = e.get<dxf::Insert>()) {
-        if (ZcDbObjectId block = blockNamed(d->name); !block.isNull()) insertArray(*d, block, out);
+        if (ZcDbObjectId block = lookup.blockNamed(d->name); !block.isNull()) insertArray(*d, block, out);
         return out;
     }
     const Groups g(e);
@@ -1266,7 +1263,7 @@ host::db::EntityGraphics entityGraphics(const dxf::Entity& e,
     if (type == "ELLIPSE") ellipse(g, out);
     else if (type == "SPLINE") spline(g, out);
     else if (type == "DIMENSION" || type == "ARC_DIMENSION" || type == "LARGE_RADIAL_DIMENSION")
-        dimension(e, g, blockNamed, doc, out);
+        dimension(e, g, lookup, out);
     else if (type == "TRACE") trace(g, out);
     else if (type == "3DFACE") face(g, out);
     else if (type == "XLINE") ray(g, true, out);
@@ -1275,10 +1272,60 @@ host::db::EntityGraphics entityGraphics(const dxf::Entity& e,
     else if (type == "MESH") mesh(g, out);
     else if (type == "IMAGE") image(g, false, out);
     else if (type == "WIPEOUT") image(g, true, out);
-    else if (type == "MLINE") mline(g, doc, out);
-    else if (type == "MULTILEADER" || type == "MLEADER") multileader(g, doc, blockNamed, out);
+    else if (type == "MLINE") mline(g, lookup, out);
+    else if (type == "MULTILEADER" || type == "MLEADER") multileader(g, lookup, out);
     else if (type == "TOLERANCE") tolerance(e, g, doc, out);
     return out;
+}
+
+namespace {
+
+class KeptGraphics final : public host::db::GraphicsMaker {
+public:
+    KeptGraphics(std::weak_ptr<const KeptFile> kept, ZcDbDatabase& db) : kept_(std::move(kept)), db_(db) {}
+
+    host::db::EntityGraphics make(const host::db::UnknownEntity& entity) const override {
+        const std::shared_ptr<const KeptFile> kept = kept_.lock();
+        if (!kept) return {};
+        auto it = kept->rawEntities.find(entity.handle());
+        if (it == kept->rawEntities.end()) return {};
+        GraphicsLookup lookup;
+        lookup.doc = &kept->doc;
+        lookup.objectWithHandle = [&](const std::string& hex) -> const dxf::RawObject* {
+            std::call_once(indexed_, [&] {
+                for (const dxf::RawObject& o : kept->doc.objects) objects_.emplace(parseHandle(o.handle()), &o);
+            });
+            auto at = objects_.find(parseHandle(hex));
+            return at == objects_.end() ? nullptr : at->second;
+        };
+        lookup.blockNamed = [this](const std::string& name) {
+            ZcDbObjectId id;
+            auto* table = ZcDbBlockTable::cast(host::db::peekObject(db_.blockTableId()));
+            if (!table || table->getAt(widen(name).c_str(), id) != Zcad::eOk) return ZcDbObjectId();
+            return id;
+        };
+        lookup.blockWithHandle = [this](const std::string& hex) {
+            ZcDbObjectId id;
+            const std::uint64_t h = parseHandle(hex);
+            if (h == 0 || db_.getZcDbObjectId(id, false, ZcDbHandle(h)) != Zcad::eOk) return ZcDbObjectId();
+            return ZcDbBlockTableRecord::cast(host::db::peekObject(id)) ? id : ZcDbObjectId();
+        };
+        return entityGraphics(it->second, lookup);
+    }
+
+private:
+    std::weak_ptr<const KeptFile> kept_;
+    ZcDbDatabase& db_;  // owns the entities that use this maker
+    // The file's objects by handle, indexed when first asked for (they do not change after
+    // the read).
+    mutable std::once_flag indexed_;
+    mutable std::unordered_map<std::uint64_t, const dxf::RawObject*> objects_;
+};
+
+}  // namespace
+
+std::shared_ptr<const host::db::GraphicsMaker> keptGraphicsMaker(std::weak_ptr<const KeptFile> kept, ZcDbDatabase& db) {
+    return std::make_shared<KeptGraphics>(std::move(kept), db);
 }
 
 }  // namespace host::dwgio

@@ -109,6 +109,7 @@ struct Reader {
     std::deque<dxf::Entity> leaderSources;                             // the leaders' file entities, kept until then
     std::map<const dxf::Entity*, TableData> tables;                    // ACAD_TABLEs read as tables
     dxf::Document* source = nullptr;                                   // the document being read
+    std::shared_ptr<const host::db::GraphicsMaker> graphicsMaker;      // for entities kept whole
     ZcDbObjectId model, paper, layerTable;
     std::set<std::string> graphicalBlocks;                     // blocks that tables draw (left out)
     std::unordered_map<std::string, std::size_t> definitions;  // block definitions by name key
@@ -509,8 +510,7 @@ struct Reader {
         }
         // Kept whole: the entity is written back from what was read, and drawn from it.
         auto* kept = new host::db::UnknownEntity(widen(src.type));
-        kept->setGraphics(entityGraphics(
-            src, [&](const std::string& name) { return blockNamed(name); }, source));
+        kept->setGraphicsMaker(graphicsMaker);  // drawn from the groups kept below
         return kept;
     }
 
@@ -856,6 +856,7 @@ void keepRest(ZcDbDatabase& db, std::shared_ptr<KeptFile> kept, dxf::Document&& 
 Zcad::ErrorStatus readDocument(ZcDbDatabase& db, dxf::Document doc) {
     auto kept = std::make_shared<KeptFile>();
     Reader reader(db, *kept);
+    reader.graphicsMaker = keptGraphicsMaker(kept, db);
     Zcad::ErrorStatus es = reader.run(doc);
     if (es != Zcad::eOk) return es;
     keepRest(db, std::move(kept), std::move(doc));
@@ -863,7 +864,9 @@ Zcad::ErrorStatus readDocument(ZcDbDatabase& db, dxf::Document doc) {
 }
 
 struct StreamingRead::Impl final : dxf::EntitySink {
-    explicit Impl(ZcDbDatabase& db) : kept(std::make_shared<KeptFile>()), reader(db, *kept) {}
+    explicit Impl(ZcDbDatabase& db) : kept(std::make_shared<KeptFile>()), reader(db, *kept) {
+        reader.graphicsMaker = keptGraphicsMaker(kept, db);
+    }
 
     bool begin(dxf::Document& doc) override {
         error = reader.begin(doc, true);

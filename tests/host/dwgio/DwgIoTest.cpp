@@ -531,6 +531,25 @@ TEST_F(DwgIoTest, MovedPatternHatchIsSavedWithItsPatternLines) {
     }
 }
 
+TEST_F(DwgIoTest, PolylineLinetypeGenerationSurvivesASave) {
+    // linetypes.dxf: two dashed polylines, the one from (0, 8) with linetype generation.
+    auto generated = [&](ZcDbDatabase& db) {
+        std::vector<bool> flags;
+        for (ZcDbPolyline* p : entitiesOf<ZcDbPolyline>(db.modelSpaceId())) {
+            ZcGePoint2d first;
+            if (p->getPointAt(0, first) == Zcad::eOk && first.x == 0 && (first.y == 6 || first.y == 8))
+                flags.push_back(p->isLinetypeGenerationOn());
+        }
+        return flags;
+    };
+    auto db = load(std::string(TAVRIX_SOURCE_DIR) + "/tests/host/dwgio/data/linetypes.dxf");
+    EXPECT_EQ(generated(*db), (std::vector<bool>{false, true}));
+    const std::string saved = temp("plinegen.dwg");
+    ASSERT_EQ(db->saveAs(win(saved).c_str()), Zcad::eOk);
+    auto again = load(saved);
+    EXPECT_EQ(generated(*again), (std::vector<bool>{false, true}));
+}
+
 TEST_F(DwgIoTest, HatchMadeInTheDrawingIsSaved) {
     ZcDbDatabase db(true, true);
     ZcDbBlockTableRecord* space = nullptr;

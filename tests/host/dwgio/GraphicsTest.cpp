@@ -3,6 +3,7 @@
 // blocks, and real drawings of other programs.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <iostream>
@@ -12,6 +13,7 @@
 
 #include "PictureCompare.h"
 #include "host/db/Database.h"
+#include "host/db/EntityGraphics.h"
 #include "host/db/Scene.h"
 #include "host/render/Render.h"
 #include "platform/Paths.h"
@@ -45,11 +47,10 @@ std::string outputDir() {
     return dir.string();
 }
 
-TEST(GraphicsTest, EachKindIsDrawnFromItsFileForm) {
-    auto db = open(dataFile("entities.dxf"));
-    auto* model = ZcDbBlockTableRecord::cast(host::db::peekObject(db->modelSpaceId()));
-    ASSERT_TRUE(model);
+/// The scenes of model space's entities, by kind (a kept entity by its file type).
+std::map<std::wstring, std::vector<hr::Scene>> scenesByKind(ZcDbDatabase& db) {
     std::map<std::wstring, std::vector<hr::Scene>> byKind;
+    auto* model = ZcDbBlockTableRecord::cast(host::db::peekObject(db.modelSpaceId()));
     for (ZcDbObjectId id : model->entityIds()) {
         auto* e = ZcDbEntity::cast(host::db::peekObject(id));
         const auto* kept = host::db::UnknownEntity::cast(e);
@@ -57,6 +58,12 @@ TEST(GraphicsTest, EachKindIsDrawnFromItsFileForm) {
         host::db::appendEntity(scene, e);
         byKind[kept ? kept->typeName() : e->isA()->name()].push_back(std::move(scene));
     }
+    return byKind;
+}
+
+TEST(GraphicsTest, EachKindIsDrawnFromItsFileForm) {
+    auto db = open(dataFile("entities.dxf"));
+    const auto byKind = scenesByKind(*db);
     auto one = [&](const std::wstring& kind, std::size_t i = 0) -> const hr::Scene& {
         static const hr::Scene none;
         auto it = byKind.find(kind);
@@ -198,20 +205,6 @@ TEST(GraphicsTest, RealDrawingsShowTheirCurvesAndPatterns) {
 }  // namespace
 
 namespace {
-
-/// The scenes of model space's entities, by kind (a kept entity by its file type).
-std::map<std::wstring, std::vector<hr::Scene>> scenesByKind(ZcDbDatabase& db) {
-    std::map<std::wstring, std::vector<hr::Scene>> byKind;
-    auto* model = ZcDbBlockTableRecord::cast(host::db::peekObject(db.modelSpaceId()));
-    for (ZcDbObjectId id : model->entityIds()) {
-        auto* e = ZcDbEntity::cast(host::db::peekObject(id));
-        const auto* kept = host::db::UnknownEntity::cast(e);
-        hr::Scene scene;
-        host::db::appendEntity(scene, e);
-        byKind[kept ? kept->typeName() : e->isA()->name()].push_back(std::move(scene));
-    }
-    return byKind;
-}
 
 std::vector<std::string> textsOf(const hr::Scene& scene) {
     std::vector<std::string> out;
@@ -408,6 +401,38 @@ TEST(GraphicsTest, AnnotationsAreDrawnFromTheirDefinitions) {
     EXPECT_FALSE(redAt(150));  // x = 95, under the wipeout
     EXPECT_TRUE(redAt(250));   // x = 105
     expectLooksAsItsReference(plan, "annotations", 400, 300);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(GraphicsTest, KeptEntitiesAreMadeWhenDrawnAndCopiesOutliveTheirFile) {
+    // Nothing is held per kept entity: each drawing makes its graphics anew.
+    auto source = open(dataFile("entities.dxf"));
+    auto* model = ZcDbBlockTableRecord::cast(host::db::peekObject(source->modelSpaceId()));
+    const host::db::UnknownEntity* dimension = nullptr;
+    for (ZcDbObjectId id : model->entityIds())
+        if (auto* kept = host::db::UnknownEntity::cast(host::db::peekObject(id));
+            kept && kept->typeName() == L"DIMENSION")
+            dimension = kept;
+    ASSERT_TRUE(dimension);
+    auto first = dimension->graphics(), second = dimension->graphics();
+    ASSERT_TRUE(first && second);
+    EXPECT_NE(first.get(), second.get());
+    ASSERT_EQ(first->blocks.size(), 1u);
+
+    // Inserted into another drawing, the dimension draws its block there and the ellipses
+    // their curves, also once the drawing they came from is gone.
+    ZcDbDatabase target(true, true);
+    ZcDbObjectId block;
+    ASSERT_EQ(target.insert(block, L"PLAN", source.get()), Zcad::eOk);
+    source.reset();
+    const hr::Scene scene = host::db::blockScene(block);
+    std::vector<std::string> texts;
+    for (const auto* t : all<hr::MTextPrim>(scene)) texts.push_back(t->text);
+    EXPECT_NE(std::find(texts.begin(), texts.end(), "3000"), texts.end());
+    EXPECT_EQ(all<hr::EllipsePrim>(scene).size(), 2u);
 }
 
 }  // namespace

@@ -72,7 +72,7 @@ TEST(PainterTest, DashesFollowTransformsAndCurves) {
   // Along a curve: an arc of length 100 (nearly straight in this window), counter-clockwise
   // from its right end, dashed like the line.
   const double r = 1e4, half = 50 / r;
-  const ArcPrim arc{{50, -r}, r, std::numbers::pi / 2 - half, std::numbers::pi / 2 + half, Color::aci(7),
+  const ArcPrim arc{{50, -r},        r, std::numbers::pi / 2 - half, std::numbers::pi / 2 + half, Color::aci(7),
                     dashes({10, -5})};
   EXPECT_EQ(inkRuns(arc).size(), 7u);
 }

@@ -109,24 +109,29 @@ private:
 };
 
 struct EntityGraphics;  // host/db/EntityGraphics.h
+class GraphicsMaker;    // host/db/EntityGraphics.h
 
 /// An entity of a kind the model does not interpret: kept for writing back, drawn from the
-/// graphics the file reader gave it (none: not drawn).
+/// graphics given to it, or made when asked for by the maker the file reader gave it.
 class ZCAD_PORT UnknownEntity : public ZcDbEntity {
 public:
     ZCRX_DECLARE_MEMBERS(UnknownEntity);
     explicit UnknownEntity(std::wstring typeName = L"") : typeName_(std::move(typeName)) {}
     const std::wstring& typeName() const { return typeName_; }
     ZcDbObject* clone() const override { return new UnknownEntity(*this); }
-    /// Null when the entity is not drawn.
-    const EntityGraphics* graphics() const { return graphics_.get(); }
+    /// What the entity looks like: the graphics given, else made now by the maker (and not
+    /// kept); null when the entity is not drawn.
+    std::shared_ptr<const EntityGraphics> graphics() const;
     void setGraphics(EntityGraphics graphics);
+    void setGraphicsMaker(std::shared_ptr<const GraphicsMaker> maker);
     void forEachReference(const std::function<void(ZcDbObjectId&)>& fn) override;
 
 private:
-    UnknownEntity(const UnknownEntity&) = default;
+    /// A copy holds its graphics made (its maker serves the original's database only).
+    UnknownEntity(const UnknownEntity& other);
     std::wstring typeName_;
     std::shared_ptr<const EntityGraphics> graphics_;  ///< shared by clones until one changes it
+    std::shared_ptr<const GraphicsMaker> maker_;
 };
 
 // ---- Names ------------------------------------------------------------------------------

@@ -22,4 +22,14 @@ struct EntityGraphics {
     bool empty() const { return primitives.empty() && blocks.empty(); }
 };
 
+/// Makes the graphics of kept entities when they are drawn, from what the file reader kept
+/// of them, so that a drawing holds no geometry of its own for them. One maker serves the
+/// entities of one database.
+class GraphicsMaker {
+public:
+    virtual ~GraphicsMaker() = default;
+    /// The graphics of `entity` (empty when it is not drawn).
+    virtual EntityGraphics make(const UnknownEntity& entity) const = 0;
+};
+
 }  // namespace host::db
