@@ -237,7 +237,8 @@ int parse(int argc, char** argv, Options& o) {
         bool known = false;
         for (const auto& [name, target] : pathOptions) {
             if (arg == name) {
-                if (i + 1 >= argc) {
+                // An empty value names no file: refused like a missing one.
+                if (i + 1 >= argc || argv[i + 1][0] == '\0') {
                     std::fprintf(stderr, "cadhost: %s needs a value\n", name);
                     return kBadOption;
                 }
@@ -246,7 +247,7 @@ int parse(int argc, char** argv, Options& o) {
             }
         }
         if (arg == "--script") {
-            if (i + 1 >= argc) {
+            if (i + 1 >= argc || argv[i + 1][0] == '\0') {
                 std::fprintf(stderr, "cadhost: --script needs a value\n");
                 return kBadOption;
             }

@@ -194,6 +194,16 @@ elseif(CASE STREQUAL "badoption")
     "3|${WORK}/empty/Tavrix.zrx could not be loaded|--install|empty|--save|saved.dwg"
     "6|--gui|--gui|--no-module|--save|saved.dwg"
     "6|--gui|--gui|--no-module|--open|broken.dwg")
+  # An empty value names no file: the same refusal as no value (it used to end cadhost with
+  # an uncaught exception).
+  foreach(option --open --save --png --install --script)
+    execute_process(COMMAND ${CADHOST} --no-module ${option} "" RESULT_VARIABLE status
+      OUTPUT_VARIABLE out ERROR_VARIABLE errors WORKING_DIRECTORY ${WORK})
+    if(NOT status EQUAL 2)
+      message(FATAL_ERROR "cadhost ${option} '': status ${status}, expected 2\n${errors}")
+    endif()
+    expect_contains("${errors}" "cadhost: ${option} needs a value\n")
+  endforeach()
   # Windows without a display: neither set nor one that cannot be opened.
   unset(ENV{WAYLAND_DISPLAY})
   unset(ENV{DISPLAY})
